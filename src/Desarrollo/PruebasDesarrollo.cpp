@@ -48,6 +48,7 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
+#include "Juego/Animacion/Representacion.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "EngineGrafico/GEFondoObjetos.h"
@@ -1068,6 +1069,8 @@ void PruebasDesarrollo::Fin() {
             if (!r.empty()) informe_.Linea(r);
             const std::string mu = LineaMuerteSoldado(*b);
             if (!mu.empty()) informe_.Linea(mu);
+            const std::string fi = LineaFiguraSoldado(*b);
+            if (!fi.empty()) informe_.Linea(fi);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
@@ -1323,6 +1326,13 @@ std::string PruebasDesarrollo::LineaMuerteSoldado(const Bicho& b) {
     const char* anim = GetNombreAnimacion(m->animMuerte);
     return "MUERTE " + TokenPrueba(&b) + " " + std::to_string(m->estadoVital) + " " + std::to_string(m->tipoMuerte) +
            " " + (anim ? anim : "-");
+}
+
+std::string PruebasDesarrollo::LineaFiguraSoldado(const Bicho& b) {
+    if (!dynamic_cast<const ComporAlemanScript*>(b.compor)) return {};
+    const Representacion* r = b.animador ? b.animador->GetRepresentacion() : nullptr;
+    if (!r) return "FIGURA " + TokenPrueba(&b) + " - -";
+    return "FIGURA " + TokenPrueba(&b) + " " + r->nombre + " " + (r->figraf.empty() ? std::string("-") : r->figraf);
 }
 
 std::string PruebasDesarrollo::LineaCopiloto(const Bicho& b) {

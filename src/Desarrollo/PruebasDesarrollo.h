@@ -109,6 +109,9 @@ public:
     // "MUERTE token vital kind animation" for an enemy soldier's death component (the animation of
     // its hurt, dying or dead state by name, - for none); empty for anything else.
     static std::string LineaMuerteSoldado(const Bicho& b);
+    // "FIGURA token set model" for an enemy soldier: his animator's representation and its model
+    // file, - for none; empty for anything else.
+    static std::string LineaFiguraSoldado(const Bicho& b);
     // "COPILOTO token state vehicle" for an enemy co-pilot at the end; empty for anything else.
     static std::string LineaCopiloto(const Bicho& b);
     // "CUBIERTA token flags front-hits post-hits max exhausted object" for a crowd person who has

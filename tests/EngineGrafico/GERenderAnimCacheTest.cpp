@@ -183,6 +183,45 @@ TEST_F(RenderAnimCacheDemo, ElModeloDemoEnSuPrimerCuadroIgualaLaReferencia) {
     EXPECT_TRUE(visto == referencia);
 }
 
+// The rifleman's and the sniper's own models stand in the same place with the soldier's outline,
+// each in its own uniform: neither draws as the human figure nor as the other.
+TEST_F(RenderAnimCacheDemo, ElFusileroYElFrancotiradorSeDibujanConSuPropioUniforme) {
+    GEBitmapRLE16* im = Dibuja();
+    ASSERT_NE(im, nullptr);
+    const Cuadro humano = Cuadro::De(*im);
+    std::vector<Cuadro> vistos;
+    for (const char* modelo : {"DATA\\ANIMS\\ABI\\ALEFUS.ABI", "DATA\\ANIMS\\ABI\\ALEFRANCOT.ABI"}) {
+        SCOPED_TRACE(modelo);
+        GEDatosAnimacion3d d;
+        ASSERT_EQ(d.Carga(modelo, 0), GEDatosAnimacion3d::OK);
+        GEAnimacion3d a;
+        ASSERT_TRUE(a.Init(&d));
+        ASSERT_EQ(a.SetAnimacionPorNombre("QUIETO_DE_PIE", 0.0f, true), 0);
+        a.params.escala = anim.params.escala;
+        a.params.filaObjeto = anim.params.filaObjeto;
+        a.params.filaSombra = anim.params.filaSombra;
+        a.params.colorSombra[0] = anim.params.colorSombra[0];
+        GEObjetoAnimCache o;
+        ASSERT_EQ(o.Init(), 0);
+        o.SetModelo(&a);
+        ZoomPar z{0, 1.0f, 1.0f};
+        const Vec3 pos = kMuelle;
+        o.PreparaVista(0, vista, &pos, 0, &z, 0);
+        ASSERT_TRUE(o.Dibuja(area, 0, vista, nullptr, 0, 0));
+        GEEntradaAnimCache* e = o.GetEntradaHueco(0);
+        ASSERT_NE(e, nullptr);
+        const Cuadro c = Cuadro::De(e->imagen);
+        o.Libera();
+        EXPECT_EQ(c.ancho, humano.ancho);
+        EXPECT_EQ(c.alto, humano.alto);
+        EXPECT_EQ(c.Dibujados(), humano.Dibujados());
+        EXPECT_FALSE(c == humano);
+        vistos.push_back(c);
+    }
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_FALSE(vistos[0] == vistos[1]);
+}
+
 TEST_F(RenderAnimCacheDemo, UnAciertoNoVuelveARenderizarYLosBuffersQuedanLimpios) {
     GEBitmapRLE16* im = Dibuja();
     ASSERT_NE(im, nullptr);

@@ -201,10 +201,10 @@ protected:
         uint32_t tick = 0;
     };
     // The demo's opening view after 50 ticks; the model of "oculto" (none when empty) is hidden from
-    // the start.
-    Foto Captura(const std::string& oculto) {
+    // the start, or changed by "cambia" when it is given.
+    Foto Captura(const std::string& oculto, void (*cambia)(Bicho*) = nullptr) {
         Foto c;
-        const std::string ruta = dir_.Ruta() + "/m" + oculto + ".bmp";
+        const std::string ruta = dir_.Ruta() + "/m" + oculto + (cambia ? "c" : "") + ".bmp";
         Aplicacion app;
         if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str())) return c;
         for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->FindBicho("SOLDADO1")); k++)
@@ -212,7 +212,10 @@ protected:
         if (!oculto.empty()) {
             Bicho* b = g_Mundo ? g_Mundo->FindBicho(oculto.c_str()) : nullptr;
             if (!b) return c;
-            b->SetVisible(false);
+            if (cambia)
+                cambia(b);
+            else
+                b->SetVisible(false);
         }
         // The run ends by itself once the capture is written.
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
@@ -343,6 +346,26 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
             EXPECT_TRUE(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0)
                 << cajas[i].first << " and " << cajas[j].first;
         }
+}
+
+// The quay's rifleman wears his own figure: put back into the human one from the start, he is drawn
+// in the same place with other colours, and nothing else in the picture changes.
+TEST_F(ModelosPuertoCaptura, ElFusileroLlevaSuPropioUniforme) {
+    const Foto propia = Captura("");
+    ASSERT_EQ(propia.pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
+    ASSERT_EQ(propia.puntos.size(), 3u);
+    const Foto humana = Captura("SOLDADO1", [](Bicho* b) { b->SetConjuntoAnimaciones("HUMANO.ANI"); });
+    ASSERT_EQ(humana.pixels.size(), propia.pixels.size());
+    const Caja c = DiferenciaModelosPuerto(propia.pixels, humana.pixels);
+    EXPECT_GE(c.n, 100);
+    for (const auto& [nombre, p] : propia.puntos) {
+        if (p.x < 0 || p.y < 0 || p.x >= kAnchoModelosPuerto || p.y >= kAltoModelosPuerto) continue;
+        const bool dentro = p.x >= c.x0 - 2 && p.x <= c.x1 + 2 && p.y >= c.y0 - 2 && p.y <= c.y1 + 2;
+        EXPECT_EQ(dentro, nombre == "SOLDADO1") << nombre << " at " << p.x << "," << p.y << " changed box " << c.x0
+                                                << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+    }
+    EXPECT_LE(c.x1 - c.x0, 50) << c.n << " pixels";
+    EXPECT_LE(c.y1 - c.y0, 56) << c.n << " pixels";
 }
 
 // Before any tick: the soldier, brought into the view and then moved 40 units along x, is drawn

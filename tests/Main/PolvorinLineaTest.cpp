@@ -144,7 +144,7 @@ TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
     EXPECT_NE(c.mision.find("178 EVENTO EXPL"), std::string::npos);
     for (const char* soldado : {"SOLDADO_BOMBA", "SOLDADO_ATONTAR"}) {
         for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
-                 {177, "0x4000", "100"}, {178, "0x4020", "100"}, {179, "0x4020", "0"}}) {
+                 {177, "0x4000", "100"}, {178, "0x4020", "100"}, {179, "0x4001", "0"}}) {
             const auto l = EnTick(c, soldado, tick);
             ASSERT_GE(l.size(), 9u) << soldado << " " << tick;
             EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << soldado << " " << tick;
@@ -166,7 +166,7 @@ TEST(PolvorinLinea, LaBombaDeRetardoYElDetonador) {
     const Corrida c = EjecutaPolvorin(dir, entorno, "5 ARTIFICIERO 347 0 DETONADOR1\n", 60, false, "p.pas");
     EXPECT_NE(c.mision.find("20 EVENTO BOOM"), std::string::npos);
     for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
-             {19, "0x4000", "100"}, {20, "0x4020", "100"}, {21, "0x4020", "0"}}) {
+             {19, "0x4000", "100"}, {20, "0x4020", "100"}, {21, "0x4001", "0"}}) {
         const auto l = EnTick(c, "SOLDADO_SENUELO", tick);
         ASSERT_GE(l.size(), 9u) << tick;
         EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << tick;

@@ -159,7 +159,9 @@ std::string SoldadosPatioDemo() {
          "      # The long view: 15 degrees wide, 1000 long, sweeping 45 degrees either side.\n"
          "      .VISTA_ESPECIAL_ANG_DEG 15 .VISTA_ESPECIAL_DISTANCIA 1000 .VISTA_ESPECIAL_ANG_DEG_BARRIDO 45\n"
          "      .VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO 45\n"
-         "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n";
+         "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
+         "    .ANIMADOR ( AnimadorHumano [ .ANIM AleFrancot.ani .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+         "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
     return t;
 }
 
@@ -229,7 +231,7 @@ std::string TextoBichosDemo() {
            "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
            "      .SOY_CONDUCTOR_ARMA_ESTATICA 0 .SOY_UN_DORMILON 0\n"
            "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
-           "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM AleFus.ani .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
            "  # A soldier at his post in the barracks yard, south of the block, facing it.\n"
            "  [ .TOKEN SOLDADO3 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO3 .XYZ ( 300 75 0 ) ] .ANGULO 90 .BANDO "

@@ -640,6 +640,11 @@ int EscribeRepresentaciones(const std::string& dir) {
     // over a model of his own.
     DescripcionRepresentacion granadero = soldado;
     granadero.figraf = "ALEGRA.ABI";
+    // The rifleman and the sniper: the soldier's sequences over models of their own.
+    DescripcionRepresentacion fusilero = soldado;
+    fusilero.figraf = "ALEFUS.ABI";
+    DescripcionRepresentacion francotirador = soldado;
+    francotirador.figraf = "ALEFRANCOT.ABI";
     // A burning character keeps the human figure; a body left as remains becomes a sack.
     DescripcionRepresentacion quemado = humano;
     DescripcionRepresentacion saco;
@@ -691,6 +696,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"DESNUDO.ANI", &humano},
         {"DESNUDOJAPO.ANI", &humano},
         {"ALEGRA.ANI", &granadero},
+        {"ALEFUS.ANI", &fusilero},
+        {"ALEFRANCOT.ANI", &francotirador},
         {"CHUSMA.ANI", &chusma},
         {"NINO.ANI", &nino},
         {"MUNECO.ANI", &muneco}};
@@ -714,6 +721,12 @@ int EscribeRepresentaciones(const std::string& dir) {
     const DescripcionFigura figuraHumano = FiguraHumanoDemo();
     DescripcionFigura figuraSoldado = figuraHumano;
     for (const auto& [nombre, frames] : kEstadosSoldado) figuraSoldado.animaciones.push_back({nombre, frames});
+    // The rifleman in field grey; the sniper in a darker, mottled green smock.
+    DescripcionFigura figuraFusilero = figuraSoldado;
+    figuraFusilero.colores[1] = {{104, 110, 96}};
+    DescripcionFigura figuraFrancotirador = figuraSoldado;
+    figuraFrancotirador.colores[1] = {{60, 78, 40}};
+    figuraFrancotirador.colores[3] = {{48, 60, 32}};
     using Pieza = DescripcionFigura::Pieza;
     // A truck 92 long and 34 wide facing +x: a canvas-covered bed, the cab ahead of it, the frame
     // under both and six wheels (the middle pair on Rueda1 and Rueda2). The body's node bears the
@@ -841,15 +854,32 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraTarvok.animaciones.insert(
         figuraTarvok.animaciones.end(),
         {{"DE_PIE_A_SENTADO", 12}, {"SENTADO", 10}, {"SENTADO_A_DE_PIE", 12}, {"LADRAR_SENTADO", 16}});
-    const std::pair<const char*, const DescripcionFigura*> modelos[] = {
-        {"PINGUINO.ABI", &figuraAnimal},       {"MORSA.ABI", &figuraMordedor},  {"COCODRILO.ABI", &figuraMordedor},
-        {"HUMANO.ABI", &figuraSoldado},        {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
-        {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
-        {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
-        {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
-        {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
-        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraSoldado},  {"CHUSMA.ABI", &figuraChusma},
-        {"PARAPETO.ABI", &figuraParapeto},     {"TARVOK.ABI", &figuraTarvok},   {"MUNECO_ANDA.ABI", &figuraMuneco}};
+    const std::pair<const char*, const DescripcionFigura*> modelos[] = {{"PINGUINO.ABI", &figuraAnimal},
+                                                                        {"MORSA.ABI", &figuraMordedor},
+                                                                        {"COCODRILO.ABI", &figuraMordedor},
+                                                                        {"HUMANO.ABI", &figuraSoldado},
+                                                                        {"CAMION.ABI", &figuraCamion},
+                                                                        {"PERRO.ABI", &figuraAnimal},
+                                                                        {"LOBO.ABI", &figuraAnimal},
+                                                                        {"JEEP.ABI", &figuraJeep},
+                                                                        {"BOTE.ABI", &figuraBote},
+                                                                        {"TANQUE.ABI", &figuraTanque},
+                                                                        {"SACO.ABI", &figuraSaco},
+                                                                        {"LANCHA.ABI", &figuraLancha},
+                                                                        {"PATRULLERA.ABI", &figuraPatrullera},
+                                                                        {"BARCAZA.ABI", &figuraBarcaza},
+                                                                        {"ASCENSOR.ABI", &figuraAscensor},
+                                                                        {"ASIENTO.ABI", &figuraAsiento},
+                                                                        {"CANION.ABI", &figuraCanion},
+                                                                        {"AVION.ABI", &figuraAvion},
+                                                                        {"PARED_ROTA.ABI", &figuraParedRota},
+                                                                        {"ALEGRA.ABI", &figuraSoldado},
+                                                                        {"CHUSMA.ABI", &figuraChusma},
+                                                                        {"PARAPETO.ABI", &figuraParapeto},
+                                                                        {"TARVOK.ABI", &figuraTarvok},
+                                                                        {"MUNECO_ANDA.ABI", &figuraMuneco},
+                                                                        {"ALEFUS.ABI", &figuraFusilero},
+                                                                        {"ALEFRANCOT.ABI", &figuraFrancotirador}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -182,6 +182,10 @@ public:
     intptr_t IsEstadoFlag7(const ArgsMotor&) override;
     intptr_t IsEstadoFlag8(const ArgsMotor&) override;
     intptr_t IsEstado21(const ArgsMotor&) override;
+    // Not thrown by a blast: the fall and flight states (4 to 7) are over, or were never entered.
+    intptr_t IsCongelado(const ArgsMotor&) override { return estadoPeaton < 4 || estadoPeaton > 7 ? 1 : 0; }
+    // The fall's animation while the owner lies where a blast or a knock-down left him.
+    int32_t GetAnimacionEstado() const override { return estadoPeaton == 1 && tendido ? animCaida : -1; }
     // Whether the owner may take up a state at a point (v[0] state, v[1] the point, v[2] its floor
     // polygon): there must be a walkable polygon there.
     intptr_t PuedeAccion(const ArgsMotor& a) override;

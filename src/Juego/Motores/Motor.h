@@ -325,6 +325,8 @@ public:
     virtual void OrdenAccionB() {}
     virtual void OrdenModoA() {}
     virtual void OrdenModoB() {}
+    // The animation of the motor's current state; -1 when it plays none of its own.
+    virtual int32_t GetAnimacionEstado() const { return -1; }
     virtual bool IsPoligonoTransitable(PoligonoSuelo*) { return false; }
     virtual bool TestVolumenMapa(VolColision*, const float*, PoligonoSuelo*, uint32_t) { return false; }
 

@@ -318,7 +318,7 @@ void Muerte::Update() {
             } else if (tipoMuerte == 9) {
                 SetEstadoVital(MUERTO);
             } else if (tipoMuerte == 12) {
-                if (!bicho->motor || bicho->motor->IsCongelado(Args())) SetEstadoVital(MUERTO);
+                FinExplosion();
             } else if (tipoMuerte >= 14 && tipoMuerte <= 16) {
                 // Stays dying.
             } else if (tipoMuerte == 21 && esperaParacaidas) {
@@ -335,6 +335,18 @@ void Muerte::Update() {
         case MUERTO: ActualizaMuerto(); break;
         default: break;
     }
+}
+
+void Muerte::FinExplosion() {
+    if (bicho->motor && !bicho->motor->IsCongelado(Args())) return;
+    // The blast's flight over: its lying form, then dead.
+    const int32_t quieto = GetAnimExplosionQuieto(bicho->motor ? bicho->motor->GetAnimacionEstado() : -1);
+    if (quieto >= 0) {
+        animMuerte = quieto;
+        bicho->SetAnimacion(quieto, -1.0f, 1.0f);
+        if (bicho->dummy && (bicho->dummy->flags & Dummy::FL_DUMMY_PINTABLE)) bicho->dummy->SetAnimacion(quieto, 1.0f);
+    }
+    SetEstadoVital(MUERTO);
 }
 
 void Muerte::SetEstadoVital(int32_t s) {

@@ -103,6 +103,8 @@ private:
     void EmpiezaMuerto();
     void Reanuda();
     void PonAnimEstado();
+    // Dying by a blast: once the motor's flight is over, the lying form of its explosion animation.
+    void FinExplosion();
     void ActualizaMuerto();
     void PreparaGiro();
     void SonidoMuerte(bool muriendo);

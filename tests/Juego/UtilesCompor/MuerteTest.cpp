@@ -7,6 +7,7 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "comun/StreamsGrabacion.h"
@@ -203,6 +204,43 @@ TEST_F(MuertePrueba, HeridoSeReiniciaPeroMoribundoNo) {
     EXPECT_EQ(soldado.flagsEstado & 0x21u, 0x01u);
     EXPECT_EQ(m.cuentaRestos, 50);
     EXPECT_EQ(m.GetEstado(), Muerte::kImpactoTerminado);
+}
+
+// Killed by a blast: dying while the motor flies; once it lands, the lying form of the motor's
+// explosion animation, then dead. A motor lying in no explosion animation leaves the death
+// animation as it was.
+TEST_F(MuertePrueba, LaMuertePorExplosionAcabaTendidaAlAcabarElVuelo) {
+    struct MotorVuelo : Motor {
+        intptr_t IsCongelado(const ArgsMotor&) override { return aterrizado; }
+        int32_t GetAnimacionEstado() const override { return animacion; }
+        int aterrizado = 0;
+        int32_t animacion = -1;
+    };
+    const struct {
+        const char* vuelo;
+        const char* tendido;
+    } casos[] = {{"EXPLOSION_0", "EXPLOSION_0_QUIETO"}, {"EXPLOSION_2", "EXPLOSION_2_QUIETO"}, {"MUERTO", nullptr}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.vuelo);
+        Bicho b("VOLADO");
+        MotorVuelo motor;
+        motor.animacion = FindIdAnimacion(caso.vuelo);
+        ASSERT_GE(motor.animacion, 0);
+        b.motor = &motor;
+        Muerte d;
+        d.Init(nullptr, true);
+        d.SetBicho(&b);
+        d.RecibeImpacto(Impacto(8, DANO_MATA, 0));
+        ASSERT_EQ(d.tipoMuerte, 12);
+        for (int t = 0; t < 5; t++) d.Update();
+        EXPECT_EQ(d.estadoVital, Muerte::MURIENDO);
+        const int32_t antes = d.animMuerte;
+        motor.aterrizado = 1;
+        d.Update();
+        EXPECT_EQ(d.estadoVital, Muerte::MUERTO);
+        EXPECT_EQ(d.animMuerte, caso.tendido ? FindIdAnimacion(caso.tendido) : antes);
+        b.motor = nullptr;
+    }
 }
 
 TEST_F(MuertePrueba, QuienArdeHuyeYSoloAlLlegarPierdeLaVida) {
