@@ -3,8 +3,8 @@
 // pitches as it speeds up and brakes; a time bomb at its tail (BOMBA_PARQUE, set off by the mission
 // event BOOM) blows it up into its burnt-out wreck. South of the squad the harbour's lorry (CAMION_PARQUE,
 // 600 240, facing west) does the same, its bomb (BOMBA_CAMION) set off by the event ROTO. The
-// event RUIN sets off bombs by the harbour's tank, patrol boat (where a scene brings the gun) and
-// barge, which end as their wrecks.
+// event RUIN sets off bombs by the harbour's tank, patrol boat and barge, which end as their
+// wrecks.
 #include "ConstructorDatos/MisionParque.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -91,16 +91,15 @@ std::string TextoMisionParqueDemo() {
         "    .LISTAS ( SELE VISI ) .PESOENGRAMOS 3000 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .ZONASELECCION ( )\n"
         "    .COMPORTAMIENTO ( ComporBombaRetardo [ .NUM_BRAZOS 5 .NUM_TROZOS 3 .TROZOS CscTierra"
         " .EVENTO_QUE_LANZA \"\" .EVENTO_QUE_ME_HACE_EXPLOTAR ROTO ] ) ]\n";
-    // The yard's tank and the boats under the bridge end as their wrecks, and so does the quay's gun
-    // brought by the patrol boat's mooring: a bomb in the yard, one on the quay's edge over the
-    // mooring and one on the far bank by the barge, all set off by the event RUIN, each 200 or more
-    // from the squad and the other vehicles.
+    // The yard's tank and the boats under the bridge end as their wrecks: a bomb in the yard, one on
+    // the quay's edge over the patrol boat's mooring and one on the far bank by the barge, all set off
+    // by the event RUIN, each 200 or more from the squad and the other vehicles.
     fila += "  # Bombs by the tank, the patrol boat and the barge, set off by the event RUIN.\n" +
             Bomba("BOMBA_TANQUE", 650, 500, "RUIN") + Bomba("BOMBA_PATRULLERA", 100, 190, "RUIN") +
             Bomba("BOMBA_BARCAZA", 60, 430, "RUIN");
     t.insert(q, fila);
-    if (!DestruiblePorBomba(t, "TANQUE1", "20") || !DestruiblePorBomba(t, "CANION1", "20") ||
-        !DestruiblePorBomba(t, "PATRULLERA1", "0") || !DestruiblePorBomba(t, "BARCAZA1", "0"))
+    if (!DestruiblePorBomba(t, "TANQUE1", "20") || !DestruiblePorBomba(t, "PATRULLERA1", "0") ||
+        !DestruiblePorBomba(t, "BARCAZA1", "0"))
         return {};
     return t;
 }
