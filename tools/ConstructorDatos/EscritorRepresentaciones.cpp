@@ -772,7 +772,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         }
     // Its solid parts: the hull between the tracks, the turret and its gun, the two hatch lids on the
     // turret's roof and a track along each side, each on the node its binder moves.
-    figuraTanque.colores = {{{92, 98, 78}}, {{52, 50, 46}}, {{52, 50, 46}}};
+    figuraTanque.colores = {{{92, 98, 78}}, {{52, 50, 46}}, {{48, 46, 42}}};
     figuraTanque.piezas = {Pieza{0, {0, 0, 10}, {56, 19, 22}, 0}, Pieza{1, {-6, 0, 32}, {22, 17, 12}, 0},
                            Pieza{2, {20, 0, 37}, {5, 5, 7}, 0},   Pieza{3, {42, 0, 39}, {20, 2, 3}, 0},
                            Pieza{4, {-10, 8, 44}, {4, 4, 1}, 0},  Pieza{5, {-10, -8, 44}, {4, 4, 1}, 0},
