@@ -779,13 +779,13 @@ int EscribeRepresentaciones(const std::string& dir) {
                            Pieza{7, {0, 25, 0}, {60, 5, 16}, 1},  Pieza{8, {0, -25, 0}, {60, 5, 16}, 2}};
     figuraTanque.sombra = 62.0f;
     figuraTanque.animaciones = {{"QUIETO", 1}};
-    // The gun's mount and barrel, the barrel 30 up pointing along +x: a squat mount, the shield
+    // The gun's mount and barrel, the barrel 30 up pointing along +x: a squat grey mount, the shield
     // before it and the barrel through the shield.
     DescripcionFigura figuraCanion;
     figuraCanion.huesos = {"base", "cannon_tubo"};
     figuraCanion.posiciones = {{0, 0, 0}, {30, 0, 30}};
     figuraCanion.materiales = {"Acero", "Canion"};
-    figuraCanion.colores = {{{84, 92, 70}}, {{60, 62, 60}}};
+    figuraCanion.colores = {{{104, 104, 108}}, {{60, 60, 64}}};
     figuraCanion.piezas = {Pieza{0, {-2, 0, 0}, {12, 12, 24}, 0}, Pieza{0, {12, 0, 14}, {2, 16, 18}, 0},
                            Pieza{1, {28, 0, 27}, {20, 2, 4}, 1}};
     figuraCanion.sombra = 20.0f;
