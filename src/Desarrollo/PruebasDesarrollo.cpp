@@ -243,6 +243,25 @@ std::string LineaTapaInforme(const Bicho& b) {
                                         : 0);
 }
 
+// A driven vehicle's driver: the animation he plays and its frame, which the steering wheel's turn
+// sets; empty for a vehicle without a driver.
+std::string LineaConduceInforme(const Bicho& b) {
+    if (!dynamic_cast<const ComporVehiculo*>(b.compor) || !b.habitaculo) return {};
+    const OcupanteHabitaculo* c = b.habitaculo->GetConductor();
+    const Animador* a = c && c->bicho ? c->bicho->animador : nullptr;
+    if (!a) return {};
+    const char* anim = GetNombreAnimacion(a->GetEstadoActual());
+    return "CONDUCE " + TokenPrueba(&b) + " " + TokenPrueba(c->bicho) + " " + (anim ? anim : "-") + " " +
+           InformeDesarrollo::Real(a->GetTiempo());
+}
+
+// A vehicle's animation set (a destroyed one's wreck once it has changed); empty for anything else.
+std::string LineaConjuntoInforme(const Bicho& b) {
+    const Representacion* r = b.animador ? b.animador->GetRepresentacion() : nullptr;
+    if (!dynamic_cast<const ComporVehiculo*>(b.compor) || !r) return {};
+    return "CONJUNTO " + TokenPrueba(&b) + " " + r->GetNombre();
+}
+
 Visor* VisorPrincipalPruebas() {
     GestorVisores* g =
         g_SupraInterfaz && g_SupraInterfaz->IsInicializado() ? g_SupraInterfaz->GetGestorVisores() : nullptr;
@@ -1060,6 +1079,10 @@ void PruebasDesarrollo::Fin() {
             if (!d.empty()) informe_.Linea(d);
             const std::string t = LineaTapaInforme(*b);
             if (!t.empty()) informe_.Linea(t);
+            const std::string c = LineaConduceInforme(*b);
+            if (!c.empty()) informe_.Linea(c);
+            const std::string k = LineaConjuntoInforme(*b);
+            if (!k.empty()) informe_.Linea(k);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {

@@ -372,6 +372,13 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
         an.f = frames > 0 ? frames - 1 : 0;
         an.pares = {{0, int32_t(m.pistas.size())}};
         m.pistas.push_back({{a, b}});
+        if (!d.sinPosturas)
+            for (const PistaHuesoPostura& h : PistasHuesosPostura(nombre, ultimo))
+                for (uint32_t i = 1; i < d.huesos.size(); i++)
+                    if (d.huesos[i] == h.hueso) {
+                        an.pares.push_back({i, int32_t(m.pistas.size())});
+                        m.pistas.push_back({{h.primera, h.final}});
+                    }
         m.animaciones.push_back(an);
     }
     return m;

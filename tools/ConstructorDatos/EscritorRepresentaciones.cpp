@@ -291,6 +291,10 @@ DescripcionFigura FiguraHumanoDemo() {
     // A kick at a door and a pit dug with the shovel.
     figuraHumano.animaciones.push_back({"GOLPEAR_PUERTA", 12});
     figuraHumano.animaciones.push_back({"EXCAVAR_TRAMPA_FOSO", 16});
+    // Seated at a jeep's or a lorry's wheel, forward and backing: the frame is the steering
+    // wheel's turn, from fully one way to fully the other.
+    figuraHumano.animaciones.push_back({"CONDUCE_WILLIS", 11});
+    figuraHumano.animaciones.push_back({"CONDUCE_WILLIS_MA", 11});
     return figuraHumano;
 }
 
@@ -550,6 +554,9 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
     secuencias.secuencias.push_back(".SEC GOLPEAR_PUERTA .PONERYOLVIDAR 1");
     secuencias.secuencias.push_back(
         ".SEC EXCAVAR_TRAMPA_FOSO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAVAR .POS 10 ] )");
+    // The steering animations do not play: the vehicle sets their frame.
+    for (const char* s : {".SEC CONDUCE_WILLIS .AVANCE_MANUAL 1", ".SEC CONDUCE_WILLIS_MA .AVANCE_MANUAL 1"})
+        secuencias.secuencias.push_back(s);
     return humano;
 }
 
@@ -776,11 +783,25 @@ int EscribeRepresentaciones(const std::string& dir) {
             figuraTanque.posiciones.push_back({float(70 - 20 * i), izq ? 25.0f : -25.0f, 8.0f});
             figuraTanque.materialHueso.push_back(izq ? 1 : 2);
         }
+    // Its solid parts: the hull between the tracks, the turret and its gun, the two hatch lids on the
+    // turret's roof and a track along each side, each on the node its binder moves.
+    figuraTanque.colores = {{{92, 98, 78}}, {{52, 50, 46}}, {{48, 46, 42}}};
+    figuraTanque.piezas = {Pieza{0, {0, 0, 10}, {56, 19, 22}, 0}, Pieza{1, {-6, 0, 32}, {22, 17, 12}, 0},
+                           Pieza{2, {20, 0, 37}, {5, 5, 7}, 0},   Pieza{3, {42, 0, 39}, {20, 2, 3}, 0},
+                           Pieza{4, {-10, 8, 44}, {4, 4, 1}, 0},  Pieza{5, {-10, -8, 44}, {4, 4, 1}, 0},
+                           Pieza{7, {0, 25, 0}, {60, 5, 16}, 1},  Pieza{8, {0, -25, 0}, {60, 5, 16}, 2}};
+    figuraTanque.sombra = 62.0f;
     figuraTanque.animaciones = {{"QUIETO", 1}};
-    // The gun's mount and barrel, the barrel 30 up pointing along +x.
+    // The gun's mount and barrel, the barrel 30 up pointing along +x: a squat grey mount, the shield
+    // before it and the barrel through the shield.
     DescripcionFigura figuraCanion;
     figuraCanion.huesos = {"base", "cannon_tubo"};
     figuraCanion.posiciones = {{0, 0, 0}, {30, 0, 30}};
+    figuraCanion.materiales = {"Acero", "Canion"};
+    figuraCanion.colores = {{{104, 104, 108}}, {{60, 60, 64}}};
+    figuraCanion.piezas = {Pieza{0, {-2, 0, 0}, {12, 12, 24}, 0}, Pieza{0, {12, 0, 14}, {2, 16, 18}, 0},
+                           Pieza{1, {28, 0, 27}, {20, 2, 4}, 1}};
+    figuraCanion.sombra = 20.0f;
     figuraCanion.animaciones = {{"QUIETO", 1}, {"CANONAZO", 8}};
     DescripcionFigura figuraBote;
     figuraBote.huesos = {"RAIZ"};
@@ -795,9 +816,20 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraPatrullera;
     figuraPatrullera.huesos = {"Casco", "Torreta", "Fogonazo1", "Fogonazo2"};
     figuraPatrullera.posiciones = {{0, 0, 0}, {20, 0, 15}, {45, 4, 24}, {45, -4, 24}};
+    // Its grey hull 100 long, the wheelhouse aft of the turret, the turret's mount and its gun.
+    figuraPatrullera.materiales = {"Casco", "Puente", "Arma"};
+    figuraPatrullera.colores = {{{110, 116, 120}}, {{150, 152, 146}}, {{50, 52, 54}}};
+    figuraPatrullera.piezas = {Pieza{0, {0, 0, -6}, {50, 14, 14}, 0}, Pieza{0, {-14, 0, 8}, {12, 10, 10}, 1},
+                               Pieza{1, {20, 0, 8}, {5, 5, 7}, 2}, Pieza{1, {32, 0, 13}, {12, 1.2f, 2}, 2}};
+    figuraPatrullera.sombra = 50.0f;
     figuraPatrullera.animaciones = {{"QUIETO", 1}, {"PATRULLERA_DISPARANDO", 12}};
+    // A flat barge 110 long with its load amidships under a tarpaulin.
     DescripcionFigura figuraBarcaza;
     figuraBarcaza.huesos = {"Root"};
+    figuraBarcaza.materiales = {"Casco", "Lona"};
+    figuraBarcaza.colores = {{{96, 70, 48}}, {{138, 128, 90}}};
+    figuraBarcaza.piezas = {Pieza{0, {0, 0, -6}, {55, 18, 12}, 0}, Pieza{0, {-6, 0, 6}, {24, 13, 9}, 1}};
+    figuraBarcaza.sombra = 56.0f;
     figuraBarcaza.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraAscensor;
     figuraAscensor.huesos = {"ASCENSOR", "PUERTA_IZ", "PUERTA_DER"};

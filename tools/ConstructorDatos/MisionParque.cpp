@@ -2,11 +2,14 @@
 // (JEEP_PARQUE, 500 100) whose four wheels spin with its speed, whose front pair steers and whose body
 // pitches as it speeds up and brakes; a time bomb at its tail (BOMBA_PARQUE, set off by the mission
 // event BOOM) blows it up into its burnt-out wreck. South of the squad the harbour's lorry (CAMION_PARQUE,
-// 600 240, facing west) does the same, its bomb (BOMBA_CAMION) set off by the event ROTO.
+// 600 240, facing west) does the same, its bomb (BOMBA_CAMION) set off by the event ROTO. The
+// event RUIN sets off bombs by the harbour's tank, patrol boat and barge, which end as their
+// wrecks.
 #include "ConstructorDatos/MisionParque.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -16,6 +19,33 @@ bool Cambia(std::string& t, const std::string& de, const std::string& a) {
     if (i == std::string::npos) return false;
     t.replace(i, de.size(), a);
     return true;
+}
+
+// The entity's block (from its token to the next comment) takes a bomb's blast as its end.
+bool DestruiblePorBomba(std::string& t, const std::string& token, const std::string& blindaje) {
+    const size_t i = t.find("  [ .TOKEN " + token + " ");
+    const size_t fin = i == std::string::npos ? i : t.find("\n  # ", i);
+    if (fin == std::string::npos) return false;
+    std::string bloque = t.substr(i, fin - i);
+    if (!Cambia(bloque, ".TIPO_RECEPCION_IMPACTO ENERGIA .RECEPTOR_IMPACTOS [ .BLINDAJE " + blindaje + " ]",
+                ".TIPO_RECEPCION_IMPACTO EXACTO\n      .RECEPTOR_IMPACTOS [ .BLINDAJE " + blindaje +
+                    " .CONFIGURACION ( ( EXPLOSION_BOMBA 1 ) ) ]"))
+        return false;
+    t.replace(i, fin - i, bloque);
+    return true;
+}
+
+// A time bomb set off by a mission event.
+std::string Bomba(const std::string& token, float x, float y, const std::string& evento) {
+    char pos[64];
+    std::snprintf(pos, sizeof pos, "%g %g 0", double(x), double(y));
+    return "  [ .TOKEN " + token + " .POS [ .ESC PUERTO1 .XYZ ( " + pos +
+           " ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .LISTAS ( SELE VISI ) .PESOENGRAMOS 3000 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .ZONASELECCION ( "
+           ")\n"
+           "    .COMPORTAMIENTO ( ComporBombaRetardo [ .NUM_BRAZOS 5 .NUM_TROZOS 3 .TROZOS CscTierra"
+           " .EVENTO_QUE_LANZA \"\" .EVENTO_QUE_ME_HACE_EXPLOTAR " +
+           evento + " ] ) ]\n";
 }
 
 } // namespace
@@ -61,6 +91,15 @@ std::string TextoMisionParqueDemo() {
         "    .LISTAS ( SELE VISI ) .PESOENGRAMOS 3000 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .ZONASELECCION ( )\n"
         "    .COMPORTAMIENTO ( ComporBombaRetardo [ .NUM_BRAZOS 5 .NUM_TROZOS 3 .TROZOS CscTierra"
         " .EVENTO_QUE_LANZA \"\" .EVENTO_QUE_ME_HACE_EXPLOTAR ROTO ] ) ]\n";
+    // The yard's tank and the boats under the bridge end as their wrecks: a bomb in the yard, one on
+    // the quay's edge over the patrol boat's mooring and one on the far bank by the barge, all set off
+    // by the event RUIN, each 200 or more from the squad and the other vehicles.
+    fila += "  # Bombs by the tank, the patrol boat and the barge, set off by the event RUIN.\n" +
+            Bomba("BOMBA_TANQUE", 650, 500, "RUIN") + Bomba("BOMBA_PATRULLERA", 100, 190, "RUIN") +
+            Bomba("BOMBA_BARCAZA", 60, 430, "RUIN");
     t.insert(q, fila);
+    if (!DestruiblePorBomba(t, "TANQUE1", "20") || !DestruiblePorBomba(t, "PATRULLERA1", "0") ||
+        !DestruiblePorBomba(t, "BARCAZA1", "0"))
+        return {};
     return t;
 }

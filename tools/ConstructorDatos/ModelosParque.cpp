@@ -1,7 +1,7 @@
-// The jeep's and the lorry's burnt-out wrecks, the animation sets their explosions give them: the
-// jeep's body sunk onto its frame and charred, the bonnet thrown askew, two wheels lying beside it
-// and the others gone; the lorry's bed burnt down to its ribs on the frame, the cab caved in, a wheel
-// lying off each side.
+// The vehicles' burnt-out wrecks, the animation sets their explosions give them: the jeep's body
+// sunk onto its frame and charred, the bonnet thrown askew, two wheels lying beside it and the others
+// gone; the lorry's bed burnt down to its ribs on the frame, the cab caved in, a wheel lying off each
+// side; the tank's, the gun's, the patrol boat's and the barge's.
 #include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/EscritorRepresentaciones.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -44,10 +44,65 @@ DescripcionFigura CamionRoto() {
     return d;
 }
 
+// 120 long facing +x, as the tank: the hull burnt black and sunk on its road wheels, the turret
+// blown half off over its left side, the gun lying on the ground before the right track, the right
+// track thrown off its wheels.
+DescripcionFigura TanqueRoto() {
+    DescripcionFigura d;
+    d.huesos = {"carroceria"};
+    d.materiales = {"Quemado", "Oxido", "Goma"};
+    d.colores = {{{44, 40, 36}}, {{118, 60, 30}}, {{26, 24, 24}}};
+    d.piezas = {Pieza{0, {0, 0, 4}, {56, 19, 20}, 0}, Pieza{0, {-8, 14, 24}, {20, 16, 9}, 1},
+                Pieza{0, {66, -34, 0}, {20, 2.5f, 3}, 0}, Pieza{0, {0, 25, 0}, {60, 5, 12}, 2},
+                Pieza{0, {6, -40, 0}, {54, 5, 2}, 2}};
+    d.sombra = 62.0f;
+    d.animaciones = {{"EXPLOSION", 12}, {"QUIETO", 1}};
+    return d;
+}
+
+// The gun: its mount scorched, the shield bent back over it, the barrel broken off in front.
+DescripcionFigura CanionRoto() {
+    DescripcionFigura d;
+    d.huesos = {"base"};
+    d.materiales = {"Quemado", "Oxido"};
+    d.colores = {{{44, 40, 36}}, {{118, 60, 30}}};
+    d.piezas = {Pieza{0, {-2, 0, 0}, {12, 12, 16}, 0}, Pieza{0, {2, 4, 16}, {9, 14, 2}, 1},
+                Pieza{0, {34, -8, 0}, {14, 2, 4}, 0}};
+    d.sombra = 20.0f;
+    d.animaciones = {{"EXPLOSION", 12}, {"QUIETO", 1}};
+    return d;
+}
+
+// The patrol boat going down: the hull awash and charred, the wheelhouse gone, the turret's mount
+// bent over.
+DescripcionFigura PatrulleraRota() {
+    DescripcionFigura d;
+    d.huesos = {"Casco"};
+    d.materiales = {"Quemado", "Oxido"};
+    d.colores = {{{44, 40, 36}}, {{118, 60, 30}}};
+    d.piezas = {Pieza{0, {0, 0, -12}, {50, 14, 12}, 0}, Pieza{0, {18, 5, 0}, {6, 4, 4}, 1}};
+    d.sombra = 50.0f;
+    d.animaciones = {{"EXPLOSION", 12}, {"QUIETO", 1}};
+    return d;
+}
+
+// The barge burnt out and low in the water, its load gone, a charred crate left on its deck.
+DescripcionFigura BarcazaRota() {
+    DescripcionFigura d;
+    d.huesos = {"Root"};
+    d.materiales = {"Quemado", "Oxido"};
+    d.colores = {{{44, 40, 36}}, {{118, 60, 30}}};
+    d.piezas = {Pieza{0, {0, 0, -10}, {55, 18, 12}, 0}, Pieza{0, {20, -6, 2}, {8, 8, 6}, 1}};
+    d.sombra = 56.0f;
+    d.animaciones = {{"EXPLOSION", 12}, {"QUIETO", 1}};
+    return d;
+}
+
 int EscribeParque(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/ANIMS/";
-    const std::pair<const char*, DescripcionFigura> restos[] = {{"JEEP_ROTO", JeepRoto()},
-                                                                {"CAMION_ROTO", CamionRoto()}};
+    const std::pair<const char*, DescripcionFigura> restos[] = {
+        {"JEEP_ROTO", JeepRoto()},     {"CAMION_ROTO", CamionRoto()},         {"TANQUE_ROTO", TanqueRoto()},
+        {"CANION_ROTO", CanionRoto()}, {"PATRULLERA_ROTA", PatrulleraRota()}, {"BARCAZA_ROTA", BarcazaRota()}};
     for (const auto& [nombre, figura] : restos) {
         DescripcionRepresentacion r;
         r.figraf = std::string(nombre) + ".ABI";

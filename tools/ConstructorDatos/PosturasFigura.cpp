@@ -21,6 +21,11 @@ void PonSentado(ClaveModeloEscrita& c) {
     c.p[0] = 0.0f, c.p[1] = 0.0f, c.p[2] = 2.0f;
 }
 
+// Seated at the wheel: the root 10 lower, its legs in the footwell.
+constexpr float kBajadaSentado = -10.0f;
+
+bool EsConduccion(const std::string& nombre) { return nombre == "CONDUCE_WILLIS" || nombre == "CONDUCE_WILLIS_MA"; }
+
 } // namespace
 
 bool ClavesPostura(const std::string& nombre, float ultimo, ClaveModeloEscrita& primera, ClaveModeloEscrita& final) {
@@ -59,6 +64,10 @@ bool ClavesPostura(const std::string& nombre, float ultimo, ClaveModeloEscrita& 
         if (nombre == "LADRAR_SENTADO") final.p[2] += 1.0f;
         return true;
     }
+    if (EsConduccion(nombre)) {
+        primera.p[2] = final.p[2] = kBajadaSentado;
+        return true;
+    }
     if (nombre == "DE_PIE_A_SENTADO") {
         PonSentado(final);
         return true;
@@ -68,4 +77,36 @@ bool ClavesPostura(const std::string& nombre, float ultimo, ClaveModeloEscrita& 
         return true;
     }
     return false;
+}
+
+std::vector<PistaHuesoPostura> PistasHuesosPostura(const std::string& nombre, float ultimo) {
+    if (!EsConduccion(nombre)) return {};
+    // The hands reach 10 forward and 9 up to the rim, 4 in from the shoulders; turned fully, one
+    // hand is 5 above the centre and the other 5 below. The forearms follow halfway. Backing, the
+    // driver's hands turn the wheel the same way for the same fraction.
+    struct Mano {
+        const char* hueso;
+        float lado;   // +1 left, -1 right
+        float avance; // share of the hand's move
+    };
+    const Mano manos[] = {{"Bip01 L Hand", 1.0f, 1.0f},
+                          {"Bip01 L Forearm", 1.0f, 0.5f},
+                          {"Bip01 R Hand", -1.0f, 1.0f},
+                          {"Bip01 R Forearm", -1.0f, 0.5f}};
+    std::vector<PistaHuesoPostura> pistas;
+    for (const Mano& m : manos) {
+        PistaHuesoPostura p;
+        p.hueso = m.hueso;
+        p.final.tiempo = ultimo;
+        for (ClaveModeloEscrita* c : {&p.primera, &p.final}) {
+            c->p[0] = 10.0f * m.avance;
+            c->p[1] = -4.0f * m.lado * m.avance;
+            c->p[2] = 9.0f * m.avance; // the root carries them down with it
+        }
+        // Fraction 0: the left hand up, the right one down; fraction 1 the other way round.
+        p.primera.p[2] += 5.0f * m.lado * m.avance;
+        p.final.p[2] -= 5.0f * m.lado * m.avance;
+        pistas.push_back(p);
+    }
+    return pistas;
 }

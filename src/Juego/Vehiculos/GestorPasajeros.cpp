@@ -191,7 +191,10 @@ int GestorPasajeros::SubeDirecto(const AvisoSubida* aviso, bool cancelar) {
     if (fisica) fisica->PreparaRemo(p.conduciendo != 0);
     AvisaConductor(o, b);
     b->SetVisible(p.pintada != 0);
-    if (p.pintada) {
+    // Seated again by a loaded game, the occupant keeps the animation the game saved him playing (a
+    // driver backing, a co-pilot looking out): playing the seat's afresh would set him apart from
+    // the game that was saved.
+    if (p.pintada && !cancelar) {
         if (conduce)
             b->SetAnimacion(vehiculo->habitaculo->animDelante, -1.0f, 1.0f);
         else if (tipo != TV_WILLIS)

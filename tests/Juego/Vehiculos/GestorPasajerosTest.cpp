@@ -316,6 +316,34 @@ TEST_F(Pasajeros, ElVolanteSeCentraAlSubirYNoAlSentarDeNuevoTrasCargar) {
     comando.animador = nullptr;
 }
 
+// Seated at once, the driver plays the compartment's forward animation and a lorry's passenger his
+// place's; seated again by a loaded game (event 33) each keeps the animation the game saved (a
+// driver backing stays backing).
+TEST_F(Pasajeros, SentadoDeNuevoTrasCargarConservaSuAnimacion) {
+    struct AnimadorPedidas : Animador {
+        void SetAnimacion(int32_t estado, float, float) override { pedidas.push_back(estado); }
+        std::vector<int32_t> pedidas;
+    } pedidas;
+    comando.animador = &pedidas;
+    Carga("CAMION");
+    struct Caso {
+        int32_t plaza;
+        bool cargado;
+        std::vector<int32_t> esperadas;
+    } casos[] = {{0, false, {7}}, {1, false, {3}}, {0, true, {}}, {1, true, {}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.plaza << " " << c.cargado);
+        OcupanteHabitaculo* o = Sienta(&comando, c.plaza, c.plaza == 0);
+        pedidas.pedidas.clear();
+        AvisoSubida a{o, 0, 0};
+        EXPECT_EQ(g.SubePasajero(&a, c.cargado), 0);
+        EXPECT_EQ(pedidas.pedidas, c.esperadas);
+        o->plaza->ocupante = nullptr;
+        hab.ocupantes.clear();
+    }
+    comando.animador = nullptr;
+}
+
 // A tank's hatch opens as a passenger climbs in by its entry animation, not when seated at once,
 // and closes only when the leave is placed and animated.
 TEST_F(Pasajeros, LaTapaDelTanqueSeAbreAlSubirAnimadoYSeCierraAlBajarAnimado) {
