@@ -7,6 +7,7 @@
 #include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/SecuenciaGRL.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Escenario.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
@@ -178,6 +179,28 @@ TEST_F(RepresentacionEscena, ElFrameSeMuestraConCadaTick) {
         EXPECT_EQ(Parte(0)->imagen, Imagen(int32_t(r.frame)));
         EXPECT_EQ(Parte(0)->registro, r.GetSecuenciaActual()->GetFrame(int32_t(r.frame)));
     }
+}
+
+// A graphic its owner places (a parachute's canopy, a cage, a moving sprite) takes its scene
+// object along: to the place and heading, and into another scenario's scene.
+TEST_F(RepresentacionEscena, ColocadaPorSuBichoLlevaSuObjetoDeEscena) {
+    ASSERT_EQ(r.InitCilindro(0, 5.0f, 1.0f, "FARO.MSB", 1), 0);
+    GEObjeto3D* o = r.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    const uint32_t ang = 0x30000000u;
+    Bicho::ColocaRepresentacion(&r, kPos, ang, 0);
+    EXPECT_EQ(o->posicion.x, 200.0f);
+    EXPECT_EQ(o->posicionVolumen.y, 260.0f);
+    EXPECT_EQ(o->angulo, ang);
+    EXPECT_EQ(EnLista(0, 0), 1u);
+    const float p2[3] = {10.0f, 20.0f, 30.0f};
+    Bicho::ColocaRepresentacion(&r, p2, 0, 1);
+    EXPECT_EQ(r.escenario, 1);
+    EXPECT_EQ(EnLista(0, 0), 0u);
+    EXPECT_EQ(EnLista(1, 0), 1u);
+    ASSERT_NE(r.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(r.GetObjetoEscena()->posicion.z, 30.0f);
+    EXPECT_EQ(r.GetObjetoEscena()->angulo, 0u);
 }
 
 TEST_F(RepresentacionEscena, UnaCargaReconstruyeElObjetoDeEscena) {
