@@ -75,6 +75,7 @@ int RepresentacionObjeto::CreaObjetoEscena(int32_t esc, int32_t modo, int32_t li
         return 1;
     }
     parte->modoDibujo = modo;
+    parte->escala = escala;
     o->SetObjeto(parte, kParteFrame);
     o->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
     objetoEscena = o;
@@ -354,6 +355,11 @@ void RepresentacionObjeto::SetSombreado(bool v) {
     sombreado = uint8_t(v);
 }
 
+void RepresentacionObjeto::SetEscala(float f) {
+    escala = f;
+    if (parteAnimacion) parteAnimacion->escala = f;
+}
+
 void RepresentacionObjeto::SetFrameRegistro(const GEListaBitmaps* l) {
     if (!parteAnimacion) return;
     parteAnimacion->imagen = l && l->n > 0 && l->imagenes ? l->imagenes[0] : nullptr;
@@ -484,6 +490,7 @@ const char* RepresentacionObjeto::FallaCargada() const {
     if (modoDibujo < 0 || modoDibujo > 0xFFFF || (modoDibujo & 0xF) > DIBUJO_ALFA)
         return "an object graphic's draw mode is unknown";
     if (!EscenarioDelMundo(escenario)) return "an object graphic's scenario is beyond the world";
+    if (!(escala > 0.0f && escala <= kEscalaMaxima)) return "an object graphic's scale is out of range";
     if (numVertices < 0 || numVertices > kMaxVerticesGuardados)
         return "an object graphic's vertex count is out of range";
     return nullptr;

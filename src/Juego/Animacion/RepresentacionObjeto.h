@@ -67,6 +67,10 @@ public:
     void SetSombreado(bool v);
     // A frame record straight into the frame part (its first image shown); nothing without one.
     void SetFrameRegistro(const GEListaBitmaps* registro);
+    // The scale of the frame part's images (1 their own size).
+    void SetEscala(float f);
+    // A loaded scale beyond this is refused.
+    static constexpr float kEscalaMaxima = 64.0f;
     // The scene list (0..4) that holds the scene object; out of range is ignored.
     void SetFrame(int32_t lista);
     // Ignored beyond the current sequence's frames.

@@ -279,6 +279,7 @@ public:
     bool IsMarcaBusqueda() const;
     // The dummy in (1) or out of (0) the world's selectable dummies, with its flag.
     void SetDummyEnLista(int en);
+    // The graphic's place, heading and scenario, its scene object moved with them.
     static void ColocaRepresentacion(RepresentacionObjeto* r, const float p[3], uint32_t angulo, int32_t escenario);
     // Passages in use (PasosBicho.cpp): each setter wants the right type and a type data record
     // (1 and nothing changed otherwise); a set flag marks the dummy as showing the passage, every

@@ -50,9 +50,12 @@ void DeBicho(Bicho::PosPaso& r, const Bicho* e) {
 } // namespace
 
 void Bicho::ColocaRepresentacion(RepresentacionObjeto* r, const float p[3], uint32_t angulo, int32_t escenario) {
+    // The scene object goes with it: into the new scenario's scene, and to the place.
+    r->CambiaEscenario(escenario);
     std::memcpy(r->pos, p, sizeof(r->pos));
     r->angulo = angulo;
     r->escenario = escenario;
+    r->Coloca();
 }
 
 bool Bicho::GetDatosPaso(const Bicho* paso, PosPaso& r) {

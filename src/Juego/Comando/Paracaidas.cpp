@@ -26,12 +26,18 @@ int32_t PalabraParacaidas(const unsigned char* b, int i) {
 
 void PalabraParacaidas(unsigned char* b, int i, int32_t v) { std::memcpy(b + i, &v, 4); }
 
-// A sprite of the named animation at p with heading 0; null when it cannot be built.
+// The sprite and its scene object at p in the scenario, heading 0.
+void ColocaSprite(RepresentacionObjeto* r, const float (&p)[3], int32_t escenario) {
+    r->SetPos(p, escenario);
+    r->SetPosAngulo(p, 0);
+}
+
+// A sprite of the named animation at p; null when it cannot be built.
 std::unique_ptr<RepresentacionObjeto> SpriteParacaidas(const char* animacion, int32_t escenario, float radio,
                                                        float alto, int32_t modo, const float (&p)[3]) {
     std::unique_ptr<RepresentacionObjeto> r(new (std::nothrow) RepresentacionObjeto());
     if (!r || r->InitCilindro(escenario, radio, alto, animacion, modo)) return nullptr;
-    Bicho::ColocaRepresentacion(r.get(), p, 0, escenario);
+    ColocaSprite(r.get(), p, escenario);
     return r;
 }
 
@@ -69,6 +75,7 @@ void Paracaidas::Inicia(Bicho* b, float alturaDosel) {
     sombra = SpriteParacaidas("SOMBRAS.AN2", b->escenario, 80.0f, 0.0f, 3, abajo);
     escalaSombra = kEscalaMinima;
     if (sombra) {
+        sombra->SetEscala(escalaSombra);
         sombra->SetMarcoEscena(1);
         // The lit form when the light flags of the scenario's group that applies (inside its
         // alternative shadow zones or outside them) have one set.
@@ -84,7 +91,7 @@ void Paracaidas::Update() {
     const float* p = bicho->pos;
     if (dosel) {
         const float arriba[3] = {p[0], p[1], p[2] + altura};
-        Bicho::ColocaRepresentacion(dosel.get(), arriba, 0, bicho->escenario);
+        ColocaSprite(dosel.get(), arriba, bicho->escenario);
         dosel->Update();
     }
     if (sector) {
@@ -92,7 +99,8 @@ void Paracaidas::Update() {
         escalaSombra = EscalaSombra(p[2] - suelo);
         if (sombra) {
             const float abajo[3] = {p[0], p[1], suelo};
-            Bicho::ColocaRepresentacion(sombra.get(), abajo, 0, bicho->escenario);
+            ColocaSprite(sombra.get(), abajo, bicho->escenario);
+            sombra->SetEscala(escalaSombra);
             sombra->Update();
         }
     }

@@ -7,6 +7,7 @@
 #include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/SecuenciaGRL.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Escenario.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
@@ -180,10 +181,35 @@ TEST_F(RepresentacionEscena, ElFrameSeMuestraConCadaTick) {
     }
 }
 
+// A graphic its owner places (a parachute's canopy, a cage, a moving sprite) takes its scene
+// object along: to the place and heading, and into another scenario's scene.
+TEST_F(RepresentacionEscena, ColocadaPorSuBichoLlevaSuObjetoDeEscena) {
+    ASSERT_EQ(r.InitCilindro(0, 5.0f, 1.0f, "FARO.MSB", 1), 0);
+    GEObjeto3D* o = r.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    const uint32_t ang = 0x30000000u;
+    Bicho::ColocaRepresentacion(&r, kPos, ang, 0);
+    EXPECT_EQ(o->posicion.x, 200.0f);
+    EXPECT_EQ(o->posicionVolumen.y, 260.0f);
+    EXPECT_EQ(o->angulo, ang);
+    EXPECT_EQ(EnLista(0, 0), 1u);
+    const float p2[3] = {10.0f, 20.0f, 30.0f};
+    Bicho::ColocaRepresentacion(&r, p2, 0, 1);
+    EXPECT_EQ(r.escenario, 1);
+    EXPECT_EQ(EnLista(0, 0), 0u);
+    EXPECT_EQ(EnLista(1, 0), 1u);
+    ASSERT_NE(r.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(r.GetObjetoEscena()->posicion.z, 30.0f);
+    EXPECT_EQ(r.GetObjetoEscena()->angulo, 0u);
+}
+
 TEST_F(RepresentacionEscena, UnaCargaReconstruyeElObjetoDeEscena) {
     ASSERT_EQ(r.InitCilindro(0, 5.0f, 1.0f, "FARO.MSB", 1), 0);
     const uint32_t ang = 0x10000000u;
     r.SetPosFlags(kPos, &ang);
+    // The scale reaches the frame part, and comes back with the record.
+    r.SetEscala(0.25f);
+    EXPECT_EQ(Parte(0)->escala, 0.25f);
     r.SetFrame(2);
     r.SetVisible(false);
     r.SetFrameActual(2.0f);
@@ -203,6 +229,7 @@ TEST_F(RepresentacionEscena, UnaCargaReconstruyeElObjetoDeEscena) {
     EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
     EXPECT_EQ(l.GetFrameMostrado(), 2);
     EXPECT_EQ(o->volumen.GetTipo(), int(GEVolumenObjeto::TIPO_CILINDRO));
+    EXPECT_EQ(static_cast<GEObjetoEfecto*>(o->GetObjeto(0))->escala, 0.25f);
     StreamGrabacionEscritura w2(64, 64);
     ASSERT_EQ(l.Serializa(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), b);
@@ -295,6 +322,10 @@ TEST_F(RepresentacionEscena, UnRegistroMaloFallaLaCarga) {
         {"draw mode beyond a word", 16, 0x10001},
         {"scenario beyond the world", 12, 999},
         {"scenario -2", 12, 0xFFFFFFFEu},
+        {"scale 0", 20, 0},
+        {"scale -1", 20, 0xBF800000u},
+        {"scale not a number", 20, 0x7FC00000u},
+        {"scale 65", 20, 0x42820000u},
         {"vertex count beyond its limit", 56, 5000},
         {"vertices past the stream", 56, 40}, // with a presence word set below
         {"flash word 2", nombre + 100, 2},
