@@ -25,6 +25,24 @@
     return p.y >= q.y ? -1 : 1;
 }
 
+bool GEOrdenObjetos::PuntosSimples(size_t n) {
+    constexpr uint32_t kMarcas = GEParteObjeto::FLAG_SENTIDO_MAS | GEParteObjeto::FLAG_SENTIDO_MENOS;
+    for (size_t k = 0; k < n; k++)
+        if (!huellas_[k].punto || (huellas_[k].flags & kMarcas)) return false;
+    ejeY_.resize(n);
+    base_.resize(n);
+    tope_.resize(n);
+    signo_.resize(n);
+    for (size_t k = 0; k < n; k++) {
+        const Huella& h = huellas_[k];
+        ejeY_[k] = h.y;
+        base_[k] = h.z;
+        tope_[k] = h.tope;
+        signo_[k] = (h.flags & GEParteObjeto::FLAG_R) ? -1 : 1;
+    }
+    return true;
+}
+
 bool GEOrdenObjetos::Solapan(int32_t a, int32_t b, int slot) const {
     const Registro &p = registros_[size_t(a)], &q = registros_[size_t(b)];
     (void)slot;
@@ -135,16 +153,36 @@ void GEOrdenObjetos::OrdenaGrupo(int32_t primero, int slot, std::vector<GEObjeto
             h.n = p->n;
             h.punto = p->GetTipo() == GEParteObjeto::TIPO_PUNTO && !(p->flags & GEParteObjeto::FLAG_INCLINADO);
         }
-        for (size_t q = 0; q < n; q++) {
-            const Huella& a = huellas_[q];
-            int32_t suma = 0;
-            for (size_t r = q + 1; r < n; r++) {
-                const int c = Puntua(a, huellas_[r]);
-                // -1: the earlier goes down and is drawn sooner.
-                suma += c;
-                puntos_[r] -= c;
+        if (PuntosSimples(n)) {
+            const float* __restrict y = ejeY_.data(), * __restrict z = base_.data(), * __restrict t = tope_.data();
+            const int32_t* __restrict sg = signo_.data();
+            int32_t* __restrict pt = puntos_.data();
+            for (size_t q = 0; q < n; q++) {
+                const float yq = y[q], zq = z[q], tq = t[q];
+                const int32_t sq = sg[q];
+                int32_t suma = 0;
+                // Puntua's steps on two such points, as selects: above, below, then by y.
+                for (size_t r = q + 1; r < n; r++) {
+                    int32_t c = yq >= y[r] ? -1 : 1;
+                    c = zq >= t[r] ? -sg[r] : c;
+                    c = z[r] >= tq ? sq : c;
+                    suma += c;
+                    pt[r] -= c;
+                }
+                pt[q] += suma;
             }
-            puntos_[q] += suma;
+        } else {
+            for (size_t q = 0; q < n; q++) {
+                const Huella& a = huellas_[q];
+                int32_t suma = 0;
+                for (size_t r = q + 1; r < n; r++) {
+                    const int c = Puntua(a, huellas_[r]);
+                    // -1: the earlier goes down and is drawn sooner.
+                    suma += c;
+                    puntos_[r] -= c;
+                }
+                puntos_[q] += suma;
+            }
         }
         for (size_t k = 0; k < n; k++) registros_[size_t(miembros_[k])].puntos = puntos_[k];
         std::stable_sort(miembros_.begin(), miembros_.end(), [this](int32_t a, int32_t b) {

@@ -48,6 +48,12 @@ private:
         GEParteObjeto* parte = nullptr;
     };
     static int Puntua(const Huella& p, const Huella& q);
+    // Whether every member is a flat point without direction marks: then the scores come from
+    // the columns below in one loop without branches.
+    bool PuntosSimples(size_t n);
+
+    std::vector<float> ejeY_, base_, tope_; // the simple points' y, base z and top
+    std::vector<int32_t> signo_;            // -1 with FLAG_R, else 1
 
     std::vector<Registro> registros_;
     std::vector<int32_t> miembros_;

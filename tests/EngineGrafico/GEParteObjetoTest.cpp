@@ -292,3 +292,37 @@ TEST(GEOrdenObjetos, UnGrupoGrandeSigueLaSumaDeComparaciones) {
     for (const auto& o : l.objetos) tipos.insert(o->GetParte(0)->GetTipo() * 4 + ((o->GetParte(0)->flags >> 8) & 3));
     EXPECT_GE(tipos.size(), 4u);
 }
+
+// A large group of flat points only, none marked (the scores' loop of their own): at three
+// heights, on a grid of few rows so that equal y and level tops meet, the same order as the
+// summed comparisons.
+TEST(GEOrdenObjetos, UnGrupoGrandeDePuntosSigueLaSumaDeComparaciones) {
+    for (int alturas : {1, 3}) {
+        SCOPED_TRACE(alturas);
+        Lista l;
+        uint32_t semilla = 5;
+        auto Azar = [&semilla](int n) {
+            semilla = semilla * 1664525u + 1013904223u;
+            return int((semilla >> 8) % uint32_t(n));
+        };
+        for (int i = 0; i < 70; i++) {
+            GEObjeto3D* o = l.Pon(float(Azar(9)), float(Azar(3) * 2), float(8 + Azar(6)));
+            o->posicionVolumen.z = float(Azar(alturas) * 10);
+            ASSERT_EQ(o->ProyectaEnVista(0, l.vista.v, GERectangulo{-100000, -100000, 200000, 200000}), 0);
+        }
+        const size_t n = l.objetos.size();
+        std::vector<int> puntos(n, 0);
+        for (size_t q = 0; q < n; q++)
+            for (size_t r = q + 1; r < n; r++) {
+                const int c = l.objetos[q]->GetParte(0)->Compara(*l.objetos[r]->GetParte(0));
+                puntos[q] += c;
+                puntos[r] -= c;
+            }
+        std::vector<int> esperado(n);
+        for (size_t k = 0; k < n; k++) esperado[k] = int(k);
+        std::stable_sort(esperado.begin(), esperado.end(),
+                         [&](int a, int b) { return puntos[size_t(a)] < puntos[size_t(b)]; });
+        EXPECT_EQ(l.Ordena(), esperado);
+        EXPECT_EQ(l.objetos[0]->GetParte(0)->GetTipo(), GEParteObjeto::TIPO_PUNTO);
+    }
+}
