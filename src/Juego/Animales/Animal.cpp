@@ -9,6 +9,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Vehiculos/ListaBichos.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 
 #include <vector>
 
@@ -20,8 +21,8 @@ void Muerde(Bicho* animal, Bicho* victima, int32_t plantilla) {
     if (!victima) return;
     PlantillaOrden p;
     p.Set(plantilla);
-    RegistroImpacto r;
-    r.atacante = animal;
+    MensajeImpacto r;
+    r.tirador = animal;
     r.plantilla = &p;
     if (animal) {
         for (int k = 0; k < 3; k++) r.pos[k] = animal->pos[k];

@@ -14,6 +14,7 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
@@ -74,8 +75,8 @@ void Aplasta(Bicho* globo) {
     plantilla.Set(kPlantillaAplastado);
     for (Bicho* b : debajo) {
         if (b == globo || (globo->habitaculo && globo->habitaculo->FindOcupante(b))) continue;
-        RegistroImpacto r;
-        r.atacante = b;
+        MensajeImpacto r;
+        r.tirador = b;
         r.plantilla = &plantilla;
         std::memcpy(r.pos, b->pos, sizeof r.pos);
         r.poligono = b->poligono;

@@ -644,8 +644,8 @@ void ComporAliadoScript::TickApuntado() {
         case FS_DISPARANDO:
             if (disparo == Disparador::DISP_TERMINADO) {
                 if (bichoApuntado && bicho) {
-                    RegistroImpacto impacto;
-                    impacto.atacante = bicho;
+                    MensajeImpacto impacto;
+                    impacto.tirador = bicho;
                     impacto.pos[0] = bicho->pos[0], impacto.pos[1] = bicho->pos[1], impacto.pos[2] = bicho->pos[2];
                     impacto.poligono = bicho->poligono;
                     bichoApuntado->NotifyEvento(5, reinterpret_cast<intptr_t>(&impacto));
@@ -1984,7 +1984,12 @@ int ComporAliadoScript::Huye(const PosMundo& punto) {
 
 void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
     switch (evento) {
-        case 5: Impacto(reinterpret_cast<const RegistroImpacto*>(parametro)); break;
+        case 5:
+            if (parametro) {
+                const RegistroImpacto r = RegistroDeImpacto(*reinterpret_cast<const MensajeImpacto*>(parametro));
+                Impacto(&r);
+            }
+            break;
         case 38: {
             Bicho* b = reinterpret_cast<Bicho*>(parametro);
             if (atencion && b && b != ignorado) atencion->OnSentido(b);

@@ -9,6 +9,7 @@
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
@@ -161,7 +162,7 @@ void MotorPeaton::PasoEstado138() {
             // Nowhere to stand beside it: the owner takes the fall as an impact where it is.
             PlantillaOrden plantilla;
             plantilla.Set(10);
-            RegistroImpacto impacto;
+            MensajeImpacto impacto;
             impacto.plantilla = &plantilla;
             for (int k = 0; k < 3; k++) impacto.pos[k] = dueno->pos[k];
             impacto.poligono = dueno->poligono;

@@ -10,6 +10,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Vista.h"
@@ -24,7 +25,7 @@ namespace {
 class Presa : public Compor {
 public:
     void Mensaje(int32_t e, intptr_t p) override {
-        if (e == 5 && p) plantillas.push_back(reinterpret_cast<const RegistroImpacto*>(p)->plantilla->datos.tipo);
+        if (e == 5 && p) plantillas.push_back(reinterpret_cast<const MensajeImpacto*>(p)->plantilla->datos.tipo);
     }
     std::vector<int32_t> plantillas;
 };

@@ -12,6 +12,7 @@
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -95,7 +96,7 @@ class VictimaAnimal : public Compor {
 public:
     void Mensaje(int32_t e, intptr_t p) override {
         eventos.push_back(e);
-        if (e == 5 && p) plantillas.push_back(reinterpret_cast<const RegistroImpacto*>(p)->plantilla->datos.tipo);
+        if (e == 5 && p) plantillas.push_back(reinterpret_cast<const MensajeImpacto*>(p)->plantilla->datos.tipo);
     }
     std::vector<int32_t> eventos, plantillas;
 };
@@ -162,8 +163,8 @@ protected:
     static void Golpea(Compor& c, Bicho* tirador, float x, float y, PoligonoSuelo* pol) {
         PlantillaOrden p;
         p.Set(1);
-        RegistroImpacto r;
-        r.atacante = tirador;
+        MensajeImpacto r;
+        r.tirador = tirador;
         r.plantilla = &p;
         r.pos[0] = x, r.pos[1] = y;
         r.poligono = pol;

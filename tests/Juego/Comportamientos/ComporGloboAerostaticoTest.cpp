@@ -14,6 +14,7 @@
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -440,8 +441,8 @@ class Victima : public Compor {
 public:
     void Mensaje(int32_t e, intptr_t p) override {
         if (e != 5 || !p) return;
-        const auto* r = reinterpret_cast<const RegistroImpacto*>(p);
-        impactos.push_back({r->plantilla ? r->plantilla->datos.tipo : -1, r->atacante == yo});
+        const auto* r = reinterpret_cast<const MensajeImpacto*>(p);
+        impactos.push_back({r->plantilla ? r->plantilla->datos.tipo : -1, r->tirador == yo});
     }
     Bicho* yo = nullptr;
     std::vector<std::pair<int32_t, bool>> impactos;

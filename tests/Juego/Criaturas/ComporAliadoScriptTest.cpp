@@ -51,6 +51,7 @@
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 
 #include <gtest/gtest.h>
 
@@ -2399,9 +2400,16 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
 // out of action, takes no hits.
 TEST_F(ScriptChusma, ImpactoPendienteYExcepciones) {
     Bicho tirador("SOLDADO9");
-    RegistroImpacto r;
-    r.atacante = &tirador;
+    // The sender's other words follow the message on its stack: only the message is read, and the
+    // hit's delay is the receiver's own (none).
+    struct {
+        MensajeImpacto m;
+        int32_t despues = 77;
+    } envio;
+    MensajeImpacto& r = envio.m;
+    r.tirador = &tirador;
     r.pos[0] = 7;
+    b.vida = b.vidaMaxima = 100;
     struct Caso {
         const char* que;
         uint32_t estado, flagsBicho;
@@ -2419,6 +2427,8 @@ TEST_F(ScriptChusma, ImpactoPendienteYExcepciones) {
         if (c.tomado) {
             EXPECT_EQ(persona.atacante, &tirador);
             EXPECT_EQ(persona.posDano.x, 7.0f);
+            ASSERT_NE(persona.muerte, nullptr);
+            EXPECT_EQ(persona.muerte->retardoImpacto, 0);
         }
     }
     b.flagsEstado = 0;
