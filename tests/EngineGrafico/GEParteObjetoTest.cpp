@@ -192,6 +192,23 @@ struct Lista {
     GEOrdenObjetos orden;
 };
 
+// The order the summed pairwise comparisons give: by score, ties in list order.
+std::vector<int> OrdenPorComparaciones(const Lista& l) {
+    const size_t n = l.objetos.size();
+    std::vector<int> puntos(n, 0);
+    for (size_t q = 0; q < n; q++)
+        for (size_t r = q + 1; r < n; r++) {
+            const int c = l.objetos[q]->GetParte(0)->Compara(*l.objetos[r]->GetParte(0));
+            puntos[q] += c;
+            puntos[r] -= c;
+        }
+    std::vector<int> esperado(n);
+    for (size_t k = 0; k < n; k++) esperado[k] = int(k);
+    std::stable_sort(esperado.begin(), esperado.end(),
+                     [&](int a, int b) { return puntos[size_t(a)] < puntos[size_t(b)]; });
+    return esperado;
+}
+
 // A row of points where only neighbours overlap, depths 0, 1, 0, 1...
 std::vector<int> FilaAlterna(int n) {
     Lista l;
@@ -273,20 +290,7 @@ TEST(GEOrdenObjetos, UnGrupoGrandeSigueLaSumaDeComparaciones) {
         }
         ASSERT_EQ(o->ProyectaEnVista(0, l.vista.v, GERectangulo{-100000, -100000, 200000, 200000}), 0);
     }
-    const size_t n = l.objetos.size();
-    std::vector<int> puntos(n, 0);
-    for (size_t q = 0; q < n; q++)
-        for (size_t r = q + 1; r < n; r++) {
-            const int c = l.objetos[q]->GetParte(0)->Compara(*l.objetos[r]->GetParte(0));
-            puntos[q] += c;
-            puntos[r] -= c;
-        }
-    std::vector<int> esperado(n);
-    for (size_t k = 0; k < n; k++) esperado[k] = int(k);
-    std::stable_sort(esperado.begin(), esperado.end(),
-                     [&](int a, int b) { return puntos[size_t(a)] < puntos[size_t(b)]; });
-    const std::vector<int> orden = l.Ordena();
-    EXPECT_EQ(orden, esperado);
+    EXPECT_EQ(l.Ordena(), OrdenPorComparaciones(l));
     // Every kind of pair met: points above and level, marked ones, blocks and ramps.
     std::set<int> tipos;
     for (const auto& o : l.objetos) tipos.insert(o->GetParte(0)->GetTipo() * 4 + ((o->GetParte(0)->flags >> 8) & 3));
@@ -310,19 +314,7 @@ TEST(GEOrdenObjetos, UnGrupoGrandeDePuntosSigueLaSumaDeComparaciones) {
             o->posicionVolumen.z = float(Azar(alturas) * 10);
             ASSERT_EQ(o->ProyectaEnVista(0, l.vista.v, GERectangulo{-100000, -100000, 200000, 200000}), 0);
         }
-        const size_t n = l.objetos.size();
-        std::vector<int> puntos(n, 0);
-        for (size_t q = 0; q < n; q++)
-            for (size_t r = q + 1; r < n; r++) {
-                const int c = l.objetos[q]->GetParte(0)->Compara(*l.objetos[r]->GetParte(0));
-                puntos[q] += c;
-                puntos[r] -= c;
-            }
-        std::vector<int> esperado(n);
-        for (size_t k = 0; k < n; k++) esperado[k] = int(k);
-        std::stable_sort(esperado.begin(), esperado.end(),
-                         [&](int a, int b) { return puntos[size_t(a)] < puntos[size_t(b)]; });
-        EXPECT_EQ(l.Ordena(), esperado);
+        EXPECT_EQ(l.Ordena(), OrdenPorComparaciones(l));
         EXPECT_EQ(l.objetos[0]->GetParte(0)->GetTipo(), GEParteObjeto::TIPO_PUNTO);
     }
 }
