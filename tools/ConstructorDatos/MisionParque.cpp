@@ -95,7 +95,7 @@ std::string TextoMisionParqueDemo() {
     // the quay's edge over the patrol boat's mooring and one on the far bank by the barge, all set off
     // by the event RUIN, each 200 or more from the squad and the other vehicles.
     fila += "  # Bombs by the tank, the patrol boat and the barge, set off by the event RUIN.\n" +
-            Bomba("BOMBA_TANQUE", 650, 500, "RUIN") + Bomba("BOMBA_PATRULLERA", 100, 190, "RUIN") +
+            Bomba("BOMBA_TANQUE", 650, 525, "RUIN") + Bomba("BOMBA_PATRULLERA", 100, 190, "RUIN") +
             Bomba("BOMBA_BARCAZA", 60, 430, "RUIN");
     t.insert(q, fila);
     if (!DestruiblePorBomba(t, "TANQUE1", "20") || !DestruiblePorBomba(t, "PATRULLERA1", "0") ||
