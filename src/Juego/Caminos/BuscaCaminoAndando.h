@@ -1,5 +1,6 @@
-// Stand-in for the walk search until its caller's use is built: it always answers that no walk is
-// needed or found.
+// The walk search of a character from where it stands to a point on a floor polygon, as a walker
+// who may step or jump into water: the amphibious kind of its side, over fences and down banks
+// into the water.
 #pragma once
 
 #include "Juego/Caminos/ResultadoCamino.h"
@@ -7,8 +8,6 @@
 class Bicho;
 class PoligonoSuelo;
 
-// 1 when no walk is needed or none is found.
-inline int BuscaCaminoAndando(Bicho*, const float[3], PoligonoSuelo*, ResultadoCamino& r) {
-    r.Reset();
-    return 1;
-}
+// The result is reset first. 1 when no walk is needed or none is found (also when an argument or
+// the character's polygon is missing), else 0 with the path in the result.
+int BuscaCaminoAndando(Bicho* b, const float objetivo[3], PoligonoSuelo* poligono, ResultadoCamino& r);

@@ -285,8 +285,8 @@ bool PoligonoSuelo::EntradaAgua(Bicho* b, const float objetivo[3], PoligonoSuelo
     Sector* s = w->sector;
     ResultadoSegmento r;
     auto filtro = [](const PoligonoSuelo* q) { return TierraFirme(q); };
-    if (!s->TestSegmentoFiltroAltura(b->pos, objetivo, p, 100000000.0f, 100000000.0f, filtro, &r) && r.arista &&
-        !r.arista->vecino && r.arista->poligono && (r.arista->poligono->flags & kEncima)) {
+    const bool para = !s->TestSegmentoFiltroAltura(b->pos, objetivo, p, 100000000.0f, 100000000.0f, filtro, &r);
+    if (para && r.arista && !r.arista->vecino && r.arista->poligono && (r.arista->poligono->flags & kEncima)) {
         const AristaPoligono* e = r.arista;
         float l = std::sqrt(e->dx * e->dx + e->dy * e->dy);
         if (l > 0) {
@@ -301,12 +301,33 @@ bool PoligonoSuelo::EntradaAgua(Bicho* b, const float objetivo[3], PoligonoSuelo
             }
         }
     }
-    // The way in from the walk search: the land polygon beside the water it reaches.
+    // The way in from the walk search: a straight walk crosses the stop edge; else the land
+    // polygon is the step before the walk's first step into deep water.
     ResultadoCamino camino;
     if (BuscaCaminoAndando(b, objetivo, w, camino) == 1) return false;
-    PoligonoSuelo* tierra = r.arista && r.arista->vecino == w ? r.arista->poligono : nullptr;
-    if (!tierra) return false; // the search gave no land polygon
-    AristaPoligono* e = tierra->FindAristaHacia(w);
+    PoligonoSuelo* tierra = nullptr;
+    PoligonoSuelo* agua = nullptr;
+    if (camino.recto) {
+        if (para && r.arista && r.arista->vecino) tierra = r.arista->poligono, agua = r.arista->vecino;
+    } else {
+        for (uint32_t i = 1; i < camino.GetNumNodos() && !agua; i++) {
+            const NodoCamino* n = camino.GetNodo(i);
+            if (!n->objeto || n->objeto->tipoSuelo != 2) continue;
+            const NodoCamino* antes = camino.GetNodo(i - 1);
+            tierra = antes->objeto, agua = n->objeto;
+            if (antes->tipo != NODO_VALLA || !tierra) break;
+            // Over a fence: where its crossing into that water starts, facing along it.
+            for (const PasoValla& v : tierra->pasosValla) {
+                if (v.poligonoLlegada != agua) continue;
+                out[0] = v.acceso[0], out[1] = v.acceso[1], out[2] = v.acceso[2];
+                *poligono = tierra;
+                if (angulo) *angulo = AnguloDeVector(v.llegada[0] - v.acceso[0], v.llegada[1] - v.acceso[1]);
+                return true;
+            }
+        }
+    }
+    if (!tierra || !agua) return false;
+    AristaPoligono* e = tierra->FindAristaHacia(agua);
     if (!e) return false;
     float l = std::sqrt(e->dx * e->dx + e->dy * e->dy);
     if (!(l > 0)) return false;

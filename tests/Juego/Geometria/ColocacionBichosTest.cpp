@@ -4,6 +4,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Volumenes/Poligono.h"
 
@@ -219,4 +220,92 @@ TEST(ColocacionBichos, EntradaAguaSinCaminoEsFalsa) {
     EXPECT_EQ(p, nullptr);
     // Only into water of ground kind 2, from dry ground or shore.
     EXPECT_FALSE(PoligonoSuelo::EntradaAgua(&bicho.b, objetivo, tierra, &p, out, nullptr));
+}
+
+namespace {
+
+// The walk search's node pool for one test.
+struct PoolCaminos {
+    PoolCaminos() { ok = BuscadorCaminos::InitNodos(16) == 0; }
+    ~PoolCaminos() { BuscadorCaminos::LiberaNodos(); }
+    bool ok = false;
+};
+
+constexpr uint32_t kAnguloEste = 0, kAnguloSur = 0xC0000000u;
+
+} // namespace
+
+// Dry ground whose edge borders deep water: the walk search's first step into the water gives the
+// land polygon, and the way in is 1 inside that edge's midpoint, facing the water; a walker of
+// either side finds it, and the water beyond a first water polygon is reached the same way.
+TEST(ColocacionBichos, EntradaAguaPorElCaminoAndando) {
+    PoolCaminos pool;
+    ASSERT_TRUE(pool.ok);
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\nV 300 0\n"
+                               "V 300 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                               "POLIGONO 1 4 5 2 ALTURA -45 SUELO 2 FLAGS TRANSITABLE\n"
+                               "POLIGONO 4 6 7 5 ALTURA -45 SUELO 2 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    Sector* s = t->GetSector(0);
+    for (int32_t bando : {BANDO_ALIADO, BANDO_ALEMAN})
+        for (int32_t destino : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "bando " << bando << " destino " << destino);
+            BichoPrueba bicho;
+            bicho.b.bando = bando;
+            bicho.b.pos[0] = 30, bicho.b.pos[1] = 20;
+            bicho.b.poligono = s->GetPoligono(0);
+            const float objetivo[3] = {destino == 1 ? 150.0f : 250.0f, 80, -45};
+            float out[3] = {};
+            uint32_t angulo = 1;
+            PoligonoSuelo* p = nullptr;
+            ASSERT_TRUE(PoligonoSuelo::EntradaAgua(&bicho.b, objetivo, s->GetPoligono(destino), &p, out, &angulo));
+            EXPECT_EQ(p, s->GetPoligono(0));
+            EXPECT_NEAR(out[0], 99, 1e-3);
+            EXPECT_NEAR(out[1], 50, 1e-3);
+            EXPECT_EQ(out[2], 0);
+            EXPECT_EQ(angulo, kAnguloEste);
+        }
+}
+
+// Land and water apart, joined only by a fence whose crossing starts on the land and lands in the
+// water: the way in is where the crossing starts, facing along it. A crossing into other water does
+// not count, and a walker whose state walks no searches finds no way.
+TEST(ColocacionBichos, EntradaAguaPorUnaValla) {
+    PoolCaminos pool;
+    ASSERT_TRUE(pool.ok);
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 0 -20\nV 100 -20\nV 0 -120\n"
+                               "V 100 -120\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                               "POLIGONO 6 7 5 4 ALTURA -45 SUELO 2 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    Sector* s = t->GetSector(0);
+    PoligonoSuelo* tierra = s->GetPoligono(0);
+    PoligonoSuelo* agua = s->GetPoligono(1);
+    PasoValla otra;
+    otra.acceso[0] = 10, otra.acceso[1] = 2;
+    otra.llegada[0] = 10, otra.llegada[1] = -30, otra.llegada[2] = -45;
+    otra.poligonoLlegada = nullptr;
+    PasoValla v;
+    v.acceso[0] = 60, v.acceso[1] = 3;
+    v.llegada[0] = 60, v.llegada[1] = -40, v.llegada[2] = -45;
+    v.poligonoLlegada = agua;
+    tierra->pasosValla = {otra, v};
+    BichoPrueba bicho;
+    bicho.b.bando = BANDO_ALEMAN;
+    bicho.b.pos[0] = 50, bicho.b.pos[1] = 50;
+    bicho.b.poligono = tierra;
+    const float objetivo[3] = {50, -70, -45};
+    float out[3] = {};
+    uint32_t angulo = 0;
+    PoligonoSuelo* p = nullptr;
+    ASSERT_TRUE(PoligonoSuelo::EntradaAgua(&bicho.b, objetivo, agua, &p, out, &angulo));
+    EXPECT_EQ(p, tierra);
+    EXPECT_NEAR(out[0], 60, 1e-3);
+    EXPECT_NEAR(out[1], 3, 1e-3);
+    EXPECT_EQ(angulo, kAnguloSur);
+    bicho.b.tipoMotor = 4; // flying: no walk search
+    ResetContadoresCaminos();
+    EXPECT_FALSE(PoligonoSuelo::EntradaAgua(&bicho.b, objetivo, agua, &p, out, &angulo));
+    EXPECT_EQ(p, nullptr);
 }

@@ -256,24 +256,27 @@ TEST_F(GestorMovimientoTest, PausaYReanuda) {
     EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
 }
 
-// Getting into the water needs a way in from the owner's ground: toward dry ground, or toward
-// water with no shore point found, the order fails within the call.
-TEST_F(GestorMovimientoTest, EntrarEnAguaSinEntradaFallaEnLaLlamada) {
+// Getting into the water needs a way in from the owner's ground: toward dry ground the order fails
+// within the call; toward water beside the owner's ground it walks to the way in at the shared edge.
+TEST_F(GestorMovimientoTest, EntrarEnAguaPorLaOrilla) {
     tabla = CargaFuenteSector("NOMBRE ORILLA\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
                               "POLIGONO 1 4 5 2 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n");
     ASSERT_NE(tabla, nullptr);
     bicho.poligono = P(0);
-    for (int32_t i : {0, 1}) {
-        SCOPED_TRACE(i);
-        motor.destinos = 0;
-        EXPECT_EQ(gestor->GoToPosEntrandoEnAgua(PosMundo{150, 50, 0, P(i)}, 3.5f, 0, 0, 0,
-                                                GestorMovimiento::kTipoMovimientoDefecto,
-                                                GestorMovimiento::kFlagsMovimientoDefecto),
-                  1);
-        EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
-        EXPECT_EQ(motor.destinos, 0);
-    }
+    motor.destinos = 0;
+    EXPECT_EQ(gestor->GoToPosEntrandoEnAgua(PosMundo{150, 50, 0, P(0)}, 3.5f, 0, 0, 0,
+                                            GestorMovimiento::kTipoMovimientoDefecto,
+                                            GestorMovimiento::kFlagsMovimientoDefecto),
+              1);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+    EXPECT_EQ(motor.destinos, 0);
+    EXPECT_EQ(gestor->GoToPosEntrandoEnAgua(PosMundo{150, 50, 0, P(1)}, 3.5f, 0, 0, 0,
+                                            GestorMovimiento::kTipoMovimientoDefecto,
+                                            GestorMovimiento::kFlagsMovimientoDefecto),
+              0);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_EQ(PasoActual(), "EsperaPathTool");
 }
 
 TEST_F(GestorMovimientoTest, SumergirYEmergerSegunElEstadoFisico) {
