@@ -330,8 +330,8 @@ bool VistaTriangular::VeePosicion(const float p[3], const PoligonoSuelo* pol, co
         if (d2 >= (cerca ? n2 : r2)) return false;
         claro = d2 <= n2 ? 1 : 0;
     } else if (d2 >= (cerca ? n2 : f2)) {
-        // Beyond the night bands only lit points are seen; no light counts as lit yet.
-        return false;
+        // Beyond the night bands only a lit point within the day's reach is seen, never clearly.
+        if (d2 >= r2 || !g_Mundo || !g_Mundo->LuzEnPunto(p, dueno ? dueno->escenario : -1, nullptr)) return false;
     } else {
         claro = d2 <= n2 ? 1 : 0;
     }

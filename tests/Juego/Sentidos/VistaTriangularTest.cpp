@@ -6,6 +6,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -466,4 +467,40 @@ TEST_F(VistaPrueba, SoloVeLosTiposQueBusca) {
     vista.percibidos.clear();
     Recalcula();
     EXPECT_FALSE(Percibe()) << "looking for no kind, it sees nobody";
+}
+
+// At night a point past the far night band is seen only while a light shines on it, never clearly,
+// and not past the day's reach; within the far band it needs no light.
+TEST_F(VistaPrueba, DeNocheUnPuntoIluminadoMasAllaDeLasBandas) {
+    escenarios.escenarios[0].modoVisual = Escenario::MODO_NOCHE;
+    mundo.modoLuz = 1;
+    Recalcula();
+    ASSERT_TRUE(vista.IsNoche());
+    OrigenVista o;
+    vista.GetOrigen(o);
+    const float lejos = 0.5f * (std::sqrt(vista.GetF2()) + std::sqrt(vista.GetR2()));
+    const float medio = 0.5f * std::sqrt(vista.GetF2());
+    const float fuera = std::sqrt(vista.GetR2()) + 10;
+    const float p[3] = {o.pos[0] + lejos, o.pos[1], 0};
+    PoligonoSuelo* pol = tabla->GetSector(0)->FindPoligono(p[0], p[1]);
+    uint8_t claro = 1;
+    EXPECT_FALSE(vista.VeePosicion(p, pol, o, claro, false)) << "dark";
+    LuzDinamica* luz = mundo.CreaLuz("FOCO", 0);
+    ASSERT_NE(luz, nullptr);
+    const float foco[3] = {p[0], p[1], 100};
+    luz->Coloca(0, foco, p, 40);
+    luz->Enciende(1);
+    ASSERT_EQ(mundo.LuzEnPunto(p, 0, nullptr), 1);
+    claro = 1;
+    EXPECT_TRUE(vista.VeePosicion(p, pol, o, claro, false)) << "lit";
+    EXPECT_EQ(claro, 0);
+    EXPECT_TRUE(vista.VeePosicion(p, pol, o, claro, true)) << "lit, past the near band";
+    const float q[3] = {o.pos[0] + fuera, o.pos[1], 0};
+    const float focoFuera[3] = {q[0], q[1], 100};
+    luz->Coloca(0, focoFuera, q, 40);
+    ASSERT_EQ(mundo.LuzEnPunto(q, 0, nullptr), 1);
+    EXPECT_FALSE(vista.VeePosicion(q, pol, o, claro, false)) << "past the day's reach";
+    const float m[3] = {o.pos[0] + medio, o.pos[1], 0};
+    EXPECT_TRUE(vista.VeePosicion(m, pol, o, claro, false)) << "within the far band, unlit";
+    mundo.QuitaLuz(luz);
 }
