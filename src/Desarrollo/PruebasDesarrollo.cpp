@@ -185,8 +185,12 @@ std::string EstadoLuzPuerta(const Compor* c) {
         const DatosTrampaFoso& d = f->datosFoso;
         return d.descubierta ? "DESCUBIERTA" : d.caida ? "CAIDA" : d.armada ? "ARMADA" : "DESARMADA";
     }
-    if (const auto* w = dynamic_cast<const ComporTrampaCable*>(c))
-        return w->datosCable.tendido ? "TENDIDO" : "SIN_TENDER";
+    if (const auto* w = dynamic_cast<const ComporTrampaCable*>(c)) {
+        // The explosive the wire sets off, when one is loaded on it.
+        std::string t = w->datosCable.tendido ? "TENDIDO" : "SIN_TENDER";
+        if (const Bicho* e = w->datosCable.explosivo) t += std::string("_") + e->GetNombreToken();
+        return t;
+    }
     if (const auto* f = dynamic_cast<const ComporCajaFuerte*>(c))
         return f->datosCajaFuerte.abierta ? "ABIERTA" : "CERRADA";
     if (const auto* r = dynamic_cast<const ComporRampa*>(c)) {

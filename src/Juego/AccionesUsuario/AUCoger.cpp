@@ -46,6 +46,10 @@ DatosAcceso* AccesoDe(const Bicho* o) { return o ? dynamic_cast<DatosAcceso*>(o-
 
 int32_t PalabraDatos(const Bicho* o, int i) { return o && o->datosTipo ? o->datosTipo->palabras[i] : 0; }
 
+// An object lying on the unit's own spot (one it has just put down at its feet) has no direction to
+// turn to, and the turn in place would be refused from inside its body.
+bool EnSuSitio(const Bicho* b, const Bicho* o) { return b->pos[0] == o->pos[0] && b->pos[1] == o->pos[1]; }
+
 bool EsTrajePropio(const Bicho* o, const ComporUsuario* c) {
     return o->tipo == TPB_TRAJEGENERICO && o->datosTipo && o->datosTipo->palabras[0] == 5 && c &&
            !(c->flagsUnidad & 0x160);
@@ -248,7 +252,7 @@ void AUCoger::PasoAproximacion() {
         return;
     }
     bicho->SetMotorFlag(0);
-    if (!TestAnguloBicho(bicho, o, 2.0f)) {
+    if (!EnSuSitio(bicho, o) && !TestAnguloBicho(bicho, o, 2.0f)) {
         compor->GirarHaciaPos(PosMundo{o->pos[0], o->pos[1], o->pos[2], o->poligono});
         estado = GIRANDO;
         return;
@@ -257,11 +261,13 @@ void AUCoger::PasoAproximacion() {
 }
 
 void AUCoger::PasoGiro() {
-    if (!PuedeCoger()) {
+    const int32_t m = compor->GetEstadoMovimiento();
+    // A refused turn ends the pick as a failed walk does, instead of waiting for ever.
+    if (!PuedeCoger() || m == GestorMovimiento::FALLIDO) {
         Terminar(TERMINA_PROPIA);
         return;
     }
-    if (compor->GetEstadoMovimiento() == GestorMovimiento::HECHO) RecogeOCoge();
+    if (m == GestorMovimiento::HECHO) RecogeOCoge();
 }
 
 void AUCoger::RecogeOCoge() {

@@ -11,12 +11,14 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Comportamientos/LineaVision.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
@@ -624,9 +626,29 @@ void ComporUsuario::OnOrden(const Orden& o) {
     DespachaOrden(o);
 }
 
+namespace {
+
+// The vehicle a character rides is placed instead of the character, when its compartment's kind is a
+// vehicle's: at the point when the polygon holds it, else at the nearest place that does.
+void ColocaVehiculo(Bicho* v, const Orden& o) {
+    PoligonoSuelo* pol = o.GetRef<PoligonoSuelo>(12);
+    if (!v->habitaculo || !(v->habitaculo->capacidades & 0x1) || !pol) return;
+    const float p[3] = {o.GetFloat(0), o.GetFloat(4), o.GetFloat(8)};
+    float destino[3] = {p[0], p[1], p[2]};
+    if (!PoligonoSuelo::AdmiteBicho(pol, v, 0, 0) &&
+        !PoligonoSuelo::AjustaPosicionBicho(p, o.GetRef<PoligonoSuelo>(12), v, &pol, destino, 0, 0))
+        return;
+    if (v->Teleporta(destino, v->angulo, v->escenario, pol, 0)) v->NotifyEvento(80, 0);
+}
+
+} // namespace
+
 void ComporUsuario::OrdenColocar(const Orden& o) {
-    // A character inside a vehicle moves with it.
-    if (!bicho || bicho->dentroDe) return;
+    if (!bicho) return;
+    if (bicho->dentroDe) {
+        ColocaVehiculo(bicho->dentroDe, o);
+        return;
+    }
     if (accionActual && !accionActual->IsActiva()) accionActual = nullptr;
     if (accionActual && !accionActual->SigueTrasTeleporte()) {
         if (!accionActual->IsInterrumpible()) return;

@@ -133,18 +133,27 @@ void GestorInterfaz::SueltaPunteroAyuda() {
 bool GestorInterfaz::IsSeleccionMultiple() const { return subInterfazActiva && subInterfazActiva == multiple.get(); }
 
 SubInterfaz* GestorInterfaz::PanelTeclado(const Bicho* b) const {
-    if (!b) return nullptr;
-    if (IsSeleccionMultiple() && multiple->Contiene(b)) return multiple.get();
-    return dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b));
+    return b ? dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b)) : nullptr;
 }
 
 void GestorInterfaz::EmpiezaControlTeclado(Bicho* b) {
     if (!b || !GetEstadoPartida().PuedeControlar(b->GetNombreToken())) return;
+    // The MULTIPLE panel chooses its driver itself, once every selected character is aboard.
+    if (IsSeleccionMultiple()) {
+        if (multiple->Contiene(b)) multiple->RevisaTeclado();
+        return;
+    }
     if (SubInterfaz* p = PanelTeclado(b)) p->teclado = 1;
 }
 
 void GestorInterfaz::TerminaControlTeclado(Bicho* b) {
+    if (!b || !GetEstadoPartida().PuedeControlar(b->GetNombreToken())) return;
     if (SubInterfaz* p = PanelTeclado(b)) p->teclado = 0;
+    if (IsSeleccionMultiple() && multiple->Contiene(b)) multiple->teclado = 0;
+}
+
+void GestorInterfaz::ActualizaControlTeclado() {
+    if (IsSeleccionMultiple()) multiple->RevisaTeclado();
 }
 
 void GestorInterfaz::Falla(const char* mensaje) { std::snprintf(error, sizeof error, "%s", mensaje); }

@@ -115,6 +115,8 @@ public:
     // lists the character; set only when the local player may control the character.
     void EmpiezaControlTeclado(Bicho* b) override;
     void TerminaControlTeclado(Bicho* b) override;
+    // With the MULTIPLE panel active, it checks again which selected character drives by keys.
+    void ActualizaControlTeclado() override;
     // A dead character leaves every selection group.
     void QuitaBichoMuerto(Bicho* b) override {
         if (gruposSeleccion) gruposSeleccion->RemoveBicho(b);

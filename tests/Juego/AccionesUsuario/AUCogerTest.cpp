@@ -224,6 +224,30 @@ TEST_F(AUCogerPrueba, SinAnimacionSeTomaAlLlegar) {
     }
 }
 
+TEST_F(AUCogerPrueba, AlLlegarSoloGiraHaciaLoQueNoPisa) {
+    Mochila();
+    // Facing away from everything: an object on the unit's own spot (just put down at its feet) is
+    // taken on arrival without a turn, which would be refused from inside its body.
+    bicho->angulo = 0x80000000u;
+    Bicho* pies = Objeto(TPB_TIRACHINAS, {});
+    Ordena(44, pies);
+    ASSERT_EQ(accion->estado, AUCoger::ANDANDO);
+    Tick(GestorMovimiento::HECHO);
+    EXPECT_EQ(accion->estado, AUCoger::REPOSO);
+    EXPECT_EQ(pies->contenedor, bicho.get());
+    // One lying ahead of it is turned to; a refused turn ends the pick, the object left lying.
+    Bicho* lejos = Objeto(TPB_TIRACHINAS, {});
+    lejos->pos[0] = 10.0f;
+    Ordena(44, lejos);
+    Tick(GestorMovimiento::HECHO);
+    ASSERT_EQ(accion->estado, AUCoger::GIRANDO);
+    Tick(GestorMovimiento::EN_CURSO);
+    EXPECT_EQ(accion->estado, AUCoger::GIRANDO);
+    Tick(GestorMovimiento::FALLIDO);
+    EXPECT_FALSE(accion->IsActiva());
+    EXPECT_EQ(lejos->contenedor, nullptr);
+}
+
 TEST_F(AUCogerPrueba, UnaRecogidaInterrumpidaTomaIgual) {
     Mochila();
     // By a new order; by the animation running out with no action point met.

@@ -1,6 +1,7 @@
 // The interface manager's panels: building them from the mission's INTERFAZ section, activation
 // and switching, and the saved "SUPR" part with its damaged forms.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/ConsultasInterfaz.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,8 +216,9 @@ TEST_F(PanelesInterfaz, ConsultaDeSeleccionMultiple) {
     EXPECT_FALSE(IsSeleccionMultipleInterfaz());
 }
 
-// Keyboard driving is marked on the character's own panel, or on the MULTIPLE panel while it is
-// current and lists the character; a character the local player may not control gets no mark.
+// Keyboard driving is marked on the character's own panel; the MULTIPLE panel, while it is current
+// and lists the character, checks its own driver instead; a character the local player may not
+// control gets no mark.
 TEST_F(PanelesInterfaz, ControlPorTecladoMarcaElPanelDelPersonaje) {
     GestorInterfaz gi;
     Carga(gi);
@@ -227,13 +230,35 @@ TEST_F(PanelesInterfaz, ControlPorTecladoMarcaElPanelDelPersonaje) {
     TerminaControlTecladoInterfaz(&comando);
     EXPECT_EQ(propio->teclado, 0);
 
-    gi.panelMultiple->entradas = {&comando};
+    // The MULTIPLE panel chooses its driver itself: none while a selected character is on foot,
+    // then, checked again once both are aboard, the last one seated.
+    Bicho jeep{"JEEP"};
+    Habitaculo h;
+    h.cargado = 1;
+    h.capacidades = 0x101;
+    for (Bicho* b : {&comando, &espia}) {
+        auto o = std::make_unique<OcupanteHabitaculo>();
+        o->bicho = b;
+        o->sentado = b == &comando;
+        h.ocupantes.push_back(std::move(o));
+    }
+    jeep.habitaculo = &h;
+    comando.dentroDe = &jeep;
+    gi.panelMultiple->entradas = {&comando, &espia};
     gi.SeleccionaPanel(gi.panelMultiple, false, false);
     EmpiezaControlTecladoInterfaz(&comando);
+    EXPECT_EQ(gi.panelMultiple->teclado, 0);
+    EXPECT_EQ(propio->teclado, 0);
+    espia.dentroDe = &jeep;
+    ActualizaControlTecladoInterfaz();
     EXPECT_EQ(gi.panelMultiple->teclado, 1);
+    EXPECT_EQ(gi.panelMultiple->conductor, &comando);
     EXPECT_EQ(propio->teclado, 0);
     TerminaControlTecladoInterfaz(&comando);
     EXPECT_EQ(gi.panelMultiple->teclado, 0);
+    comando.dentroDe = espia.dentroDe = nullptr;
+    jeep.habitaculo = nullptr;
+    gi.panelMultiple->entradas = {&comando};
     // Not listed there: its own panel carries the mark.
     EmpiezaControlTecladoInterfaz(&espia);
     EXPECT_EQ(gi.panelMultiple->teclado, 0);
