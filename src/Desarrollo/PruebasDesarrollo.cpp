@@ -46,6 +46,7 @@
 #include "Juego/Mision/LogicaMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/Representacion.h"
@@ -1118,6 +1119,12 @@ void PruebasDesarrollo::Fin() {
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
             const std::string v = LineaModelo(*b);
             if (!v.empty()) informe_.Linea(v);
+        }
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
+            const FiltroModelo3d* f = b->animador ? b->animador->GetFiltroModelo() : nullptr;
+            if (f && f->GetTorsion() != 0.0f)
+                informe_.Linea("TORSION " + TokenPrueba(b) + " " + InformeDesarrollo::Real(f->GetTorsion()));
         }
     int32_t i = 0;
     for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)

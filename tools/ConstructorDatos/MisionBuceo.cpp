@@ -25,6 +25,12 @@ std::string TextoMisionBuceoDemo() {
     const size_t k = t.find(sectores);
     if (k == std::string::npos) return {};
     t.replace(k, sectores.size(), ".SECTORES \"BUCEO00.SEC\"");
+    // LANCHERO's backpack holds a harpoon gun, to draw under water.
+    const std::string arpon =
+        "  [ .TOKEN ARPON_BUCEO .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 2500\n"
+        "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+        "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporArpon [ .NUMBALAS 3 .NUMUNIDADES 1 ] ) ]\n";
+    if (!MeteEnMochila(t, "LANCHERO", arpon)) return {};
     return t;
 }
 

@@ -45,6 +45,34 @@ std::string TextoMisionEscaladaDemo() {
              "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
              "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 275 50 140 )\n"
              "      .PUNTOBAJO ( 245 50 40 ) ] ) ]\n");
+    // A ladder out of the deep water south of the house onto the quay beside it, and a civilian
+    // swimming there whose script takes it onto the quay.
+    t.insert(p,
+             "  # A ladder on the quay's wall, from the water 45 below up onto the quay.\n"
+             "  [ .TOKEN ESCALA_AGUA .POS [ .ESC PUERTO1 .XYZ ( 1190 650 -45 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 45 ] ) .ZONASELECCION ( Escala [ .SEMI_ANCHURA 12 ] )\n"
+             "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
+             "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 1215 650 0 )\n"
+             "      .PUNTOBAJO ( 1190 650 -45 ) ] ) ]\n"
+             "  # A civilian swimming west of the ladder, led by the script group NADO.\n"
+             "  [ .TOKEN NADADOR1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 1130 650 -45 ) ] .ANGULO 0 "
+             ".BANDO NEUTRAL .VIDA 100\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+             "    .MOTOR ( MotorPeaton [ .ENCARAESCALAS 1 ] )\n"
+             "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL .GESTOR_MOVIMIENTO [ ]\n"
+             "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+             "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] ] )\n"
+             "    .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+             "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n");
+    const size_t g = t.find("      # The yard's harbour worker waits where he stands.\n");
+    if (g == std::string::npos) return {};
+    t.insert(g, "      # The swimmer's group: after 10 ticks it makes for the quay east of the water.\n"
+                "      [ .NOMBRE NADO .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+                "        .MIEMBROS ( NADADOR1 ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+                "        .SCRIPTS ( [ .NOMBRE SALIDA .SIMPLE 1\n"
+                "          .ORDENES ( ! ESPERAR_TIEMPO 10 ! IRAPOS ( 1260 650 0 PUERTO1 ) ! ESPERAR_INFINITO ) ] )\n"
+                "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT SALIDA "
+                "! ESPERAR_INFINITO ) ] ]\n");
     // A railing across the quay south of the squad, to vault.
     t.insert(p,
              "  # A railing 30 high across the quay south of the squad, from 610 240 to 690 240.\n"
@@ -173,6 +201,16 @@ int PasoTejadoEscalada(const std::string& dir) {
         f.vertices.push_back(v);
     poligono({v1, v1 + 1, v1 + 2, v1 + 3}, 0, PoligonoSuelo::kTransitable);
     poligono({v1 + 1, v1 + 4, v1 + 5, v1 + 2}, 100, PoligonoSuelo::kTransitable);
+    // South of the house, deep water (1100..1200 x 600..700) 45 below a quay with no shore
+    // (1200..1300): a swimmer leaves the water by the ladder on the quay's wall.
+    const int32_t v2 = int32_t(f.vertices.size()) - v0;
+    for (const Vertice2D v : {Vertice2D{1100, 600}, Vertice2D{1200, 600}, Vertice2D{1200, 700}, Vertice2D{1100, 700},
+                              Vertice2D{1300, 600}, Vertice2D{1300, 700}})
+        f.vertices.push_back(v);
+    poligono({v2, v2 + 1, v2 + 2, v2 + 3}, -45, PoligonoSuelo::kTransitable);
+    f.poligonos.back().suelo = 2;
+    f.poligonos.back().terreno = 0;
+    poligono({v2 + 1, v2 + 4, v2 + 5, v2 + 2}, 0, PoligonoSuelo::kTransitable);
     std::vector<uint8_t> datos;
     if (!EscribeSector(f, datos, error)) {
         std::fprintf(stderr, "kstv2datos: ESCALADA's PUERTO00.SEC: %s\n", error.c_str());

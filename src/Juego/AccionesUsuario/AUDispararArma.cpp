@@ -15,6 +15,7 @@
 #include "Juego/Interacciones/ReglasUso.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/ServiciosPartida.h"
@@ -168,6 +169,7 @@ void AUDispararArma::Desenfunda() {
     estado = DESENFUNDANDO;
     Acepta(2);
     compor->SetAccionEnCurso(1);
+    DesenfundeAceptado();
 }
 
 bool AUDispararArma::DesenfundaParaDisparo() {
@@ -497,6 +499,10 @@ int AUDispararArma::SerializaDatos(int grabar, StreamGrabacion* s) {
 
 bool AUDispararArpon::SinGestos() const {
     return bicho && bicho->poligono && bicho->poligono->tipoSuelo == kSueloSinGestos;
+}
+
+void AUDispararArpon::DesenfundeAceptado() {
+    if (bicho && bicho->motor) bicho->motor->ReseteaArticulaciones();
 }
 
 void AUDispararArpon::DisparoIniciado(const PosMundo& punto) {

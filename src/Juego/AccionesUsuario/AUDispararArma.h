@@ -114,6 +114,8 @@ protected:
     virtual bool MarcaAlEnfundar() const { return false; }
     // A shot has started at that point.
     virtual void DisparoIniciado(const PosMundo&) {}
+    // The draw order was taken.
+    virtual void DesenfundeAceptado() {}
 
     ArmaEnMano* GetArma() const;
     void LimpiaObjetivos();
@@ -195,6 +197,7 @@ protected:
     bool TerminaSiNoDesenfunda() const override { return true; }
     bool ExaminaDisparoTrasGiro() const override { return true; }
     void DisparoIniciado(const PosMundo& punto) override;
+    void DesenfundeAceptado() override;
 };
 
 // The slingshot: no interface bit, no mark when a fire order draws, no gesture for a refused shot.

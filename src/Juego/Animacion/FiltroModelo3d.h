@@ -89,6 +89,8 @@ public:
     virtual bool GetMarca() const { return false; }
     // The body's raise the last SetArticulacion5 gave a vehicle binder; 0 in the others.
     virtual float GetAlturaCuerpo() const { return 0.0f; }
+    // The body's pitch the last SetArticulacion9 gave a human figure's binder; 0 in the others.
+    virtual float GetTorsion() const { return 0.0f; }
 
     // The loaded byte and, in derived binders, their block; a load rebuilds the controller. 0 on
     // success; a block that ends early fails.

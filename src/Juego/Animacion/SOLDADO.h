@@ -39,6 +39,7 @@ public:
     void SetArticulacion7(float activo, const float* p) override;
     void SetArticulacion8(float activo, float angulo) override;
     void SetArticulacion9(float torsion) override;
+    float GetTorsion() const override { return torsion; }
     void SetArticulacion10(float a, float b) override;
     void SetArticulacion19(float a, float b) override;
     void SetArticulacion20(float a, float b) override;

@@ -101,6 +101,10 @@ void MotorUsarEscala(Bicho* b, Bicho* escala) {
         peaton->UsarEscala(escala, 1, b->GetDistanciaAproxAliado());
 }
 
+void MotorSubirEscalaPorValla(Bicho* b, Bicho* escala) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SubirEscalaPorValla(escala, 1);
+}
+
 void MotorSubirEscalaDesdeAbajo(Bicho* b, Bicho* acceso) {
     if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr)
         peaton->SubirEscalaDesdeAbajo(acceso, b->GetDistanciaAproxAliado());

@@ -44,6 +44,8 @@ void MotorSaltarBarandaDesde(Bicho* b, Bicho* valla, const float desde[3], const
 // Ladders: take one (the allied approach distance), mount one from its foot access, climb or
 // descend the ladder held, leave it; the ladder held or null.
 void MotorUsarEscala(Bicho* b, Bicho* escala);
+// From the water a ladder is mounted as over a fence.
+void MotorSubirEscalaPorValla(Bicho* b, Bicho* escala);
 void MotorSubirEscalaDesdeAbajo(Bicho* b, Bicho* acceso);
 void MotorSubirBajarEscala(Bicho* b, bool subir);
 void MotorSalirEscala(Bicho* b);

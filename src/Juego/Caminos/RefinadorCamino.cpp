@@ -275,8 +275,14 @@ bool RefinadorCamino::PasoEspecial(uint32_t n) {
             if (s->posicion != 0) {
                 Bicho* escala = arista ? arista->escala : nullptr;
                 if (!escala) return false;
-                MotorUsarEscala(dueno, escala);
-                escalaUsada = 1;
+                // Out of the water or off the shore the ladder is mounted as over a fence.
+                const uint8_t suelo = dueno->poligono ? dueno->poligono->tipoSuelo : 0;
+                if (suelo >= 2 && suelo <= 4) {
+                    MotorSubirEscalaPorValla(dueno, escala);
+                } else {
+                    MotorUsarEscala(dueno, escala);
+                    escalaUsada = 1;
+                }
             } else {
                 // Already on the ladder: up when its top side is the end entry's polygon.
                 Bicho* escala = MotorGetEscala(dueno);

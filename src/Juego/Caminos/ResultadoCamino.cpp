@@ -112,7 +112,11 @@ int ResultadoCamino::Serializa(int grabar, StreamGrabacion* s) {
             ZonaCamino z;
             if (grabar) z.DeNodo(nodos[i]);
             r |= SerializaRefZona(grabar, z, s);
-            if (!grabar) z.ANodo(nodos[i]);
+            if (!grabar) {
+                z.ANodo(nodos[i]);
+                // Not saved: a node's place in the path is its index.
+                nodos[i].posicion = int32_t(i);
+            }
         }
     }
     for (int i = 0; i < 3; i++) s->SerializaFloat(grabar, inicio[i]);

@@ -2,6 +2,7 @@
 #include "Juego/Caminos/TramoCamino.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Caminos/ResultadoCamino.h"
 #include "Juego/Caminos/SuavizadoCamino.h"
@@ -41,6 +42,46 @@ const AutoTransfer* AutoDe(const PoligonoSuelo* p) {
 
 bool EsPlano(const NodoCamino& n) { return n.tipo == NODO_POLIGONO || n.tipo == NODO_AUTOTRANSFER; }
 
+const DatosEscala* EscalaDe(const Bicho* b) { return b ? dynamic_cast<const DatosEscala*>(b->datosTipo) : nullptr; }
+
+// A ladder across an edge is got on and off where it really leads: from its foot to its top's
+// destination, from its top to its foot's destination, or else on the polygon's own side.
+bool PuntoEscalaArista(const NodoCamino& especial, const NodoCamino& plano, bool entrando, float out[3]) {
+    const PoligonoSuelo* p = especial.objeto;
+    const AristaPoligono* a = especial.indice >= 0 && especial.indice < p->GetNumAristas() && p->aristas
+                                  ? p->GetArista(especial.indice)
+                                  : nullptr;
+    const DatosEscala* d = a ? EscalaDe(a->escala) : nullptr;
+    if (!d) return false;
+    if (d->alternativas[1])
+        Copia(out, entrando ? d->puntos[0] : d->puntosAlternativos[1]);
+    else if (d->alternativas[0])
+        Copia(out, entrando ? d->puntos[1] : d->puntosAlternativos[0]);
+    else
+        Copia(out, plano.objeto == d->poligonos[1] ? d->puntos[1] : d->puntos[0]);
+    return true;
+}
+
+// A ladder reached through the polygon's register: got on at the access, got off on the side the
+// access leads to.
+bool PuntoEscalaRegistro(const NodoCamino& especial, bool entrando, float out[3]) {
+    ListaEnlazada<Bicho*>* lista = g_Mundo ? g_Mundo->FindRegistroPoligono(especial.objeto) : nullptr;
+    NodoLista* n = lista && especial.indice >= 0 ? lista->GetPrimerNodo() : nullptr;
+    for (int32_t k = 0; n && k < especial.indice; k++) n = lista->GetSiguiente(n);
+    const Bicho* acceso = n ? ListaEnlazada<Bicho*>::GetElemento(n) : nullptr;
+    if (!acceso) return false;
+    if (entrando) {
+        Copia(out, acceso->pos);
+        return true;
+    }
+    const auto* da = dynamic_cast<const DatosAccesoEscala*>(acceso->datosTipo);
+    const DatosEscala* d = da ? EscalaDe(da->escala) : nullptr;
+    if (!d) return false;
+    const int k = da->lado ? 1 : 0;
+    Copia(out, d->alternativas[k] ? d->puntosAlternativos[k] : d->puntos[k]);
+    return true;
+}
+
 // The point between two nodes where one of them is a passage; false when there is none.
 bool PuntoPaso(const NodoCamino& a, const NodoCamino& b, float out[3]) {
     const bool entrando = EsPlano(a);
@@ -49,6 +90,8 @@ bool PuntoPaso(const NodoCamino& a, const NodoCamino& b, float out[3]) {
     PoligonoSuelo* p = especial.objeto;
     if (!p) return false;
     switch (especial.tipo) {
+        case NODO_ESCALA_ARISTA: return PuntoEscalaArista(especial, plano, entrando, out);
+        case NODO_ESCALA_REGISTRO: return PuntoEscalaRegistro(especial, entrando, out);
         case NODO_TRANSFER: {
             Bicho* puerta = p->puertaRegistrada;
             const DatosPuerta* d = DatosDe(puerta);
@@ -268,7 +311,11 @@ int TramoCamino::Serializa(int grabar, StreamGrabacion* s) {
     ZonaCamino z;
     if (grabar) z.DeNodo(cabeza);
     if (SerializaRefZona(grabar, z, s)) return falla();
-    if (!grabar) z.ANodo(cabeza);
+    if (!grabar) {
+        z.ANodo(cabeza);
+        // A node's place in the path is not saved: a leg holds its path from the first node on.
+        cabeza.posicion = 0;
+    }
     for (int i = 0; i < 3; i++) s->SerializaFloat(grabar, inicio[i]);
     for (int i = 0; i < 3; i++) s->SerializaFloat(grabar, fin[i]);
     if (SerializaRefSectorImpl(grabar, poligonoFin, s)) return falla();
@@ -304,6 +351,7 @@ int TramoCamino::Serializa(int grabar, StreamGrabacion* s) {
         if (SerializaRefZonaB(grabar, b, s)) return falla();
         if (!grabar) {
             b.ANodo(g.nodo);
+            g.nodo.posicion = int32_t(i + 1);
             g.arista = b.arista, g.subindice = b.valorD;
             Copia(g.punto, b.puntoB);
         }

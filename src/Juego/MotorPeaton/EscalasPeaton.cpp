@@ -513,10 +513,11 @@ void MotorPeaton::PreparaSubidaDesdeAbajo() {
     SetEstado(59);
     if (dueno->poligono && dueno->poligono->tipoSuelo == 2) {
         peticionAnim.SetQuieto(Registro(escala) && Registro(escala)->sabana ? kQuietoSabana : kQuietoEscala);
+        // Mounted to climb on, the order runs until the climb is over; mounted to rest, the
+        // mount has done it.
         EntraEscala();
         dueno->ClearPuntoMirada();
         dueno->ClearPosGrafico();
-        estado = ESTADO_HECHO;
         return;
     }
     // A mount begun through an access plays on with the frames left.

@@ -474,6 +474,7 @@ public:
     void PasoGirarYAvanzarE();
     // Pausing keeps the state and the ready byte (state 142); a second pause keeps the first.
     void Pausar() override;
+    void ReseteaArticulaciones() override { EnderezaCuerpo(); }
     void SetVariacionAndar(int32_t v) override { variacionAndar = uint8_t(v < 0 || v > 6 ? 0 : v); }
     void Reanudar() override;
     void Desactivar() override;

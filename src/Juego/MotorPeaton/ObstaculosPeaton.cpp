@@ -14,6 +14,7 @@
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Volumenes/VolColision.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 
 #include <climits>
 #include <cmath>
@@ -93,19 +94,31 @@ float MotorPeaton::FraccionLibreDesde(const float* origen, const float* v) const
     const float alto = dueno->volumen ? dueno->volumen->altura : 0.0f;
     const float z = origen[2];
     float mejor = 1.0f;
+    // False when the whole move lies inside the volume.
+    auto corta = [&](VolColision* vol, const float* pos, uint32_t angulo) {
+        if (!SolapaAltura(pos[2], vol, z, alto)) return true;
+        // A crossing not reported keeps -1; a move that starts inside a circle meets it where it
+        // leaves.
+        float t[2] = {-1, -1};
+        const int32_t cortes = VolColision::IntersectaRayo(origen, v, vol, pos, angulo, t);
+        if (cortes >= 3) return false;
+        if (cortes > 0)
+            for (float ti : t)
+                if (ti >= 0 && ti <= 1 && ti < mejor) mejor = ti;
+        return true;
+    };
     ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
         Bicho* e = ListaEnlazada<Bicho*>::GetElemento(n);
         if (!e || e == dueno || !e->volumen || andar::SectorDueno(e) != s) continue;
-        if (!SolapaAltura(e->pos[2], e->volumen, z, alto)) continue;
-        // A crossing not reported keeps -1; a move that starts inside a circle meets it where it
-        // leaves.
-        float t[2] = {-1, -1};
-        const int32_t cortes = VolColision::IntersectaRayo(origen, v, e->volumen, e->pos, e->angulo, t);
-        if (cortes <= 0) continue;
-        if (cortes >= 3) return 0.0f; // the whole move lies inside
-        for (float ti : t)
-            if (ti >= 0 && ti <= 1 && ti < mejor) mejor = ti;
+        if (!corta(e->volumen, e->pos, e->angulo)) return 0.0f;
+    }
+    // And the world's volumes built as fixed wall segments (a sector door's leaves).
+    const int32_t indice = s ? s->GetIndice() : -1;
+    for (IteradorLista<VolumenEspecial*> it(g_Mundo->volumenesEspeciales); !it.IsFin(); it.Next()) {
+        VolumenEspecial* w = it.Get();
+        if (!w || !(w->flags & VolumenEspecial::kEnEventos) || w->sector != indice) continue;
+        if (!corta(&w->forma, w->pos, w->angulo)) return 0.0f;
     }
     return mejor;
 }

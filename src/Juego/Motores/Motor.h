@@ -246,6 +246,8 @@ public:
     virtual bool TestAndClearFlag10();
     virtual void Parar() {}
     virtual void Desactivar() {}
+    // Puts the model's body joints straight again.
+    virtual void ReseteaArticulaciones() {}
     virtual void RecibeEmpujeDe(Bicho*, float) {}
     virtual void RecibeEmpujeInverso(Bicho*, float) {}
     virtual float GetVelocidad() { return 0; }

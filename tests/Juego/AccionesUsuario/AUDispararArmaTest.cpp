@@ -18,6 +18,7 @@
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Motores/Motor.h"
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Escenario.h"
@@ -611,6 +612,34 @@ TEST_F(AUDispararPrueba, DisparoRechazadoDelArponYElTirachinas) {
         EXPECT_EQ(arma->estado, ArmaEnMano::EN_CURSO); // the first shot plays on
         Suelta(accion);
         arma->disparos = 0;
+    }
+}
+
+// A taken draw of the harpoon puts the body's joints straight on the character's motor; the
+// slingshot's does not.
+TEST_F(AUDispararPrueba, DesenfundarElArponEnderezaElCuerpo) {
+    struct MotorArticulaciones : Motor {
+        void ReseteaArticulaciones() override { resets++; }
+        int32_t resets = 0;
+    };
+    const struct {
+        const char* clase;
+        uint32_t tipoObjeto;
+        int32_t desenfundar, resets;
+    } casos[] = {{"AUDispararArpon", TPB_ARPON, 229, 1}, {"AUDispararTirachinas", TPB_TIRACHINAS, 277, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        MotorArticulaciones m;
+        bicho->motor = &m;
+        auto* accion = Accion<AUDispararArma>(c.clase);
+        ASSERT_NE(accion, nullptr);
+        Lleva(c.tipoObjeto, 8);
+        arma->estadoAnim = ReproductorAnim::REPRODUCIENDO;
+        Ordena(c.desenfundar);
+        ASSERT_EQ(accion->estado, AUDispararArma::DESENFUNDANDO);
+        EXPECT_EQ(m.resets, c.resets);
+        Suelta(accion);
+        bicho->motor = nullptr;
     }
 }
 

@@ -179,3 +179,34 @@ TEST_F(RefinadorPuerta, UnMotorDesactivadoNoEmpiezaASeguir) {
     EXPECT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
     EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
 }
+
+// The depth profile of a dive: each distance runs on along the way from the point before (the
+// walked length), so the depth line is measured along the leg as it is followed.
+TEST(RefinadorPerfil, LasDistanciasSiguenElCamino) {
+    TramoCamino t;
+    ASSERT_EQ(t.Reset(), 0);
+    ASSERT_EQ(t.SetNumEntradas(3), 0);
+    const float puntos[2][3] = {{30, 40, -10}, {30, 100, -40}};
+    for (int i = 0; i < 2; i++)
+        for (int k = 0; k < 3; k++) t.segmentos[i].punto[k] = puntos[i][k];
+    t.inicio[2] = -5;
+    t.fin[0] = 110, t.fin[1] = 100, t.fin[2] = -40;
+    Bicho buzo("BUZO");
+    RefinadorCamino r;
+    ASSERT_EQ(r.SetBicho(&buzo), 0);
+    r.SetTramo(&t);
+    ASSERT_TRUE(r.ConstruyePerfil());
+    ASSERT_EQ(r.GetNumPerfil(), 4u);
+    const float distancias[] = {0, 50, 110, 190}, alturas[] = {-5, -10, -40, -40};
+    for (uint32_t i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(r.perfil[2 * i], distancias[i]);
+        EXPECT_FLOAT_EQ(r.perfil[2 * i + 1], alturas[i]);
+    }
+    // From the start the line aims at the pair seen highest: the first point, 5 down over 50.
+    r.modo3D = 1;
+    r.LineaProfundidad(0);
+    EXPECT_EQ(r.indiceObjetivoPerfil, 1u);
+    r.indicePerfil = 1;
+    EXPECT_FLOAT_EQ(r.AlturaPerfil(), -10);
+}

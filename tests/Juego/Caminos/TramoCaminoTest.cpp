@@ -4,6 +4,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Caminos/SuavizadoCamino.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -175,6 +176,66 @@ TEST_F(TramoCaminoTest, HolguraEnLosExtremosDelPortal) {
     const float punto[2] = {100, 50};
     EXPECT_FALSE(HayParedCerca(TMOV_ALIADO, P(0), punto, 5.0f));
     EXPECT_TRUE(HayParedCerca(TMOV_ALIADO, P(0), punto, 60.0f));
+}
+
+// A ladder across the edge from the fourth square to the fifth, its foot at 390 and its top at
+// 410: the leg walks to where it is got on and goes on from where it is got off, and a loaded leg
+// still knows that the ladder lies ahead (a node's place in the path is not saved).
+TEST_F(TramoCaminoTest, UnaEscalaEnUnaAristaDaDondeSeSubeYDondeSeBaja) {
+    AristaPoligono* e = P(3)->FindAristaHacia(P(4));
+    ASSERT_NE(e, nullptr);
+    const int32_t i = P(3)->GetIndiceArista(e);
+    Bicho escala;
+    DatosEscala d;
+    escala.datosTipo = &d;
+    e->escala = &escala;
+    const struct {
+        const char* nombre;
+        int lado; // -1 none, 0 the foot's destination, 1 the top's
+        float sube, baja;
+    } casos[] = {{"sin destinos", -1, 390, 410}, {"destino arriba", 1, 390, 450}, {"destino abajo", 0, 410, 350}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        d = DatosEscala{};
+        d.poligonos[0] = P(3), d.poligonos[1] = P(4);
+        d.puntos[0][0] = 390, d.puntos[1][0] = 410;
+        d.puntos[0][1] = d.puntos[1][1] = 50;
+        if (c.lado == 1) d.alternativas[1] = P(4), d.puntosAlternativos[1][0] = 450;
+        if (c.lado == 0) d.alternativas[0] = P(3), d.puntosAlternativos[0][0] = 350;
+        ASSERT_EQ(r.Reserva(3), 0);
+        r.nodos[0].tipo = NODO_POLIGONO, r.nodos[0].objeto = P(3);
+        r.nodos[1].tipo = NODO_ESCALA_ARISTA, r.nodos[1].objeto = P(3), r.nodos[1].indice = i;
+        r.nodos[2].tipo = NODO_POLIGONO, r.nodos[2].objeto = P(4);
+        for (uint32_t k = 0; k < 3; k++) r.nodos[k].posicion = int32_t(k);
+        r.inicio[0] = 320, r.inicio[1] = 50, r.fin[0] = 480, r.fin[1] = 50;
+        r.poligonoInicio = P(3), r.poligonoFin = P(4);
+        dueno.poligono = P(3);
+        ASSERT_EQ(t.Reset(), 0);
+        ASSERT_EQ(TramoCamino::Construye(&dueno, &t, r, 5.0f, TMOV_ALIADO_ANFIBIO, false), 0);
+        ASSERT_EQ(t.numSegmentos, 2u);
+        EXPECT_FLOAT_EQ(t.segmentos[0].punto[0], c.sube);
+        EXPECT_FLOAT_EQ(t.segmentos[1].punto[0], c.baja);
+        StreamGrabacionEscritura w(64, 64);
+        ASSERT_EQ(t.Serializa(1, &w), 0);
+        auto l = Lector(BytesEscritos(w));
+        TramoCamino u;
+        ASSERT_EQ(u.Serializa(0, l.get()), 0);
+        ASSERT_EQ(u.numSegmentos, 2u);
+        EXPECT_EQ(u.cabeza.posicion, 0);
+        EXPECT_EQ(u.segmentos[0].nodo.posicion, 1);
+        EXPECT_EQ(u.segmentos[1].nodo.posicion, 2);
+        // The search result keeps its nodes' places through its own save record too.
+        r.activo = 1;
+        StreamGrabacionEscritura wr(64, 64);
+        ASSERT_EQ(r.Serializa(1, &wr), 0);
+        auto lr = Lector(BytesEscritos(wr));
+        ResultadoCamino cargado;
+        ASSERT_EQ(cargado.Serializa(0, lr.get()), 0);
+        ASSERT_EQ(cargado.GetNumNodos(), 3u);
+        for (uint32_t k = 0; k < 3; k++) EXPECT_EQ(cargado.GetNodo(k)->posicion, int32_t(k));
+    }
+    e->escala = nullptr;
+    escala.datosTipo = nullptr;
 }
 
 // An emptied leg keeps its array for the next one, whose entries still start fresh, and saves

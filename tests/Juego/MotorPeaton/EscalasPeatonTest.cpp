@@ -686,6 +686,31 @@ TEST_F(EscalasPeaton, SubirPorLaVallaMontaEnSeguidaOGiraAntes) {
     }
 }
 
+// From the water the ladder is mounted at once: to climb on, the order runs until the owner stands
+// on the high floor; to rest on it, the mount has done the order.
+TEST_F(EscalasPeaton, DesdeElAguaSeMontaEnSeguidaYSubeHastaArriba) {
+    ASSERT_NO_FATAL_FAILURE(Monta(true));
+    for (const uint8_t seguir : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(int(seguir));
+        uno.Prepara();
+        uno.Pon(130, 50, 0, bajo, kRumboEscala);
+        uno.m.SubirEscalaPorValla(&escala, seguir);
+        if (seguir) {
+            EXPECT_EQ(uno.m.estadoPeaton, 50);
+            EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+            uno.HastaFin(300);
+            EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+            EXPECT_EQ(uno.b.poligono, alto);
+            EXPECT_FLOAT_EQ(uno.b.pos[2], 100);
+        } else {
+            EXPECT_EQ(uno.m.estadoPeaton, 52);
+            EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+        }
+        uno.m.Stop();
+        c->registro.ocupado[0] = c->registro.ocupado[1] = c->registro.ocupado[2] = 0;
+    }
+}
+
 // A ladder hung from a window: mounted at its foot, climbed to the window's height less nothing,
 // then through the window to its inside point, standing, the ladder free.
 TEST_F(EscalasPeaton, LaEscalaDeVentanaLlevaDentroPorLaVentana) {

@@ -243,6 +243,32 @@ TEST_F(ObstaculosPeaton, FraccionLibreHastaElPrimerCuerpo) {
     EXPECT_EQ(m.FraccionLibre(largo), 1.0f);
 }
 
+// The world's volumes built as fixed wall segments stop a move too, in the owner's sector and
+// height range; other volumes of the world's list do not.
+TEST_F(ObstaculosPeaton, FraccionLibreHastaUnaParedFijaDelMundo) {
+    Coloca(a, 250, 250);
+    a.poligono = suelo;
+    m.puntoDestino[0] = 100, m.puntoDestino[1] = 150, m.puntoDestino[2] = 0;
+    pared.pos[0] = 150, pared.pos[1] = 150;
+    ASSERT_TRUE(mundo.volumenesEspeciales.Add(&pared));
+    const struct {
+        const char* que;
+        uint32_t flags;
+        int32_t sector;
+        float z, fraccion;
+    } casos[] = {{"a wall segment, its rim at 38 of 76", VolumenEspecial::kEnEventos, 0, 0, 0.5f},
+                 {"a volume that only blocks the view", VolumenEspecial::kBloqueaVision, 0, 0, 1},
+                 {"in another sector", VolumenEspecial::kEnEventos, 1, 0, 1},
+                 {"above the owner's top", VolumenEspecial::kEnEventos, 0, 51, 1}};
+    const float v[2] = {76, 0};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        pared.flags = c.flags, pared.sector = c.sector, pared.pos[2] = c.z;
+        EXPECT_NEAR(m.FraccionLibre(v), c.fraccion, 1e-5f);
+    }
+    EXPECT_TRUE(mundo.volumenesEspeciales.RemoveElemento(&pared));
+}
+
 TEST_F(ObstaculosPeaton, DosEnUnPuntoSeSeparanPorSusNombres) {
     struct Caso {
         const char* nombre;
