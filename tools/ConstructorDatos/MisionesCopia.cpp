@@ -16,6 +16,7 @@
 #include "ConstructorDatos/MisionBuzo.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
+#include "ConstructorDatos/MisionDisfraz.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionElevador.h"
 #include "ConstructorDatos/MisionEnseres.h"
@@ -120,7 +121,7 @@ std::string TextoMisionAndenDemo() {
 // with a group program that drives the main viewer in VISORES; the rescue with the collection's pieces to pick up in
 // RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO; the harbour with
 // a parametric militiaman and his bazooka in MILICIA; the diving ground with a crowd person surfacing by its script in
-// BUZO.
+// BUZO; the harbour with a docker who puts on a sailor's clothes and walks out in DISFRAZ.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -176,7 +177,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"RY", "RY", TextoMisionTrozosDemo, true},
                          {"BANCO", "BANCO", TextoMisionBancoDemo, true},
                          {"MILICIA", "MILICIA", TextoMisionMiliciaDemo, true},
-                         {"BUZO", "BUZO", TextoMisionBuzoDemo, true}};
+                         {"BUZO", "BUZO", TextoMisionBuzoDemo, true},
+                         {"DISFRAZ", "DISFRAZ", TextoMisionDisfrazDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
