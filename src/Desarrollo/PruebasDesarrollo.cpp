@@ -1119,6 +1119,8 @@ void PruebasDesarrollo::Fin() {
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
             const std::string v = LineaModelo(*b);
             if (!v.empty()) informe_.Linea(v);
+            const std::string a = LineaAspecto(*b);
+            if (!a.empty()) informe_.Linea(a);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
@@ -1438,6 +1440,15 @@ std::string PruebasDesarrollo::LineaModelo(const Bicho& b) {
            std::to_string(int(resalte)) + " " + (hayCorte ? InformeDesarrollo::Real(corte) : std::string("-")) + " " +
            punto(mira) + " " + punto(aux) + " " + InformeDesarrollo::Real(a->GetValorModeloAux()) + " " +
            std::to_string(int(a->IsEnEscena())) + " " + TextoVolumen(a->GetVolumen());
+}
+
+std::string PruebasDesarrollo::LineaAspecto(const Bicho& b) {
+    const Animador* a = b.animador;
+    if (!a || !a->IsCargado() || !a->IsAspectoFijo()) return {};
+    int32_t cambiados = 0;
+    if (const InstanciaModelo* inst = a->GetInstancia())
+        for (size_t m = 0; m < inst->remapAspecto.size(); m++) cambiados += inst->remapAspecto[m] != int32_t(m);
+    return "ASPECTO " + TokenPrueba(&b) + " " + GetNombreAspecto(a->GetAspecto()) + " " + std::to_string(cambiados);
 }
 
 std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {

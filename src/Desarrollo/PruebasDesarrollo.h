@@ -120,6 +120,9 @@ public:
     // "MINA token visible selectable detected" for a mine; empty for anything else.
     static std::string LineaMina(const Bicho& b);
     static std::string LineaModelo(const Bicho& b);
+    // "ASPECTO token look drawn" for an entity whose animator wears a forced look: the look's name
+    // and how many of the model's materials its instance draws as others; empty for anything else.
+    static std::string LineaAspecto(const Bicho& b);
     // "BICHO token type scenario x y z visible carrier info" for the state report: the carrier is the
     // entity that carries it, holds it inside or has it among its contents, "-" for none and for no
     // info; the info is the behaviour's item text without its colour codes, blanks as '_'.

@@ -663,6 +663,9 @@ int EscribeRepresentaciones(const std::string& dir) {
     for (const auto& [nombre, frames] : kEstadosChusma)
         chusma.listas[0].secuencias.push_back(std::string(".SEC ") + nombre +
                                               (EstadoChusmaCiclico(nombre) ? " .CICLICA 1" : " .PONERYOLVIDAR 1"));
+    // A sailor's clothes put on (a costume's look): the clothes navy blue, the cap white.
+    chusma.extraGrafico += " .ASPECTOS ( [ .NOMBRE Marinero .GEOMETRIA Cuerpo\n"
+                           "        .TRADUCCIONES ( ( Ropa RopaMarinero ) ( Casco GorraMarinero ) ) ] )";
     // The wind-up dummy walks on the human figure's sequences, over a small tin figure of its own,
     // and jigs while it distracts.
     DescripcionRepresentacion muneco = humano;
@@ -846,6 +849,9 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraParedRota.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraChusma = figuraHumano;
     for (const auto& [nombre, frames] : kEstadosChusma) figuraChusma.animaciones.push_back({nombre, frames});
+    // The sailor's look's materials, worn by no piece until the look draws them.
+    figuraChusma.materiales.insert(figuraChusma.materiales.end(), {"RopaMarinero", "GorraMarinero"});
+    figuraChusma.colores.insert(figuraChusma.colores.end(), {{{36, 48, 92}}, {{232, 232, 226}}});
     // The wind-up dummy: the human figure at half size in tin and red paint.
     DescripcionFigura figuraMuneco = figuraHumano;
     for (auto& q : figuraMuneco.posiciones)

@@ -9,6 +9,7 @@
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/EscritorTiles.h"
+#include "ConstructorDatos/MisionAgonia.h"
 #include "ConstructorDatos/MisionArmeria.h"
 #include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
@@ -18,6 +19,7 @@
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
+#include "ConstructorDatos/MisionDisfraz.h"
 #include "ConstructorDatos/MisionElevador.h"
 #include "ConstructorDatos/MisionEnseres.h"
 #include "ConstructorDatos/MisionParque.h"
@@ -121,7 +123,9 @@ std::string TextoMisionAndenDemo() {
 // with a group program that drives the main viewer in VISORES; the rescue with the collection's pieces to pick up in
 // RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO; the harbour with
 // a parametric militiaman and his bazooka in MILICIA; the diving ground with a crowd person surfacing by its script in
-// BUZO; the harbour with a soldier whose round takes him from the far bank into the water in CHAPUZON.
+// BUZO; the harbour with a soldier whose round takes him from the far bank into the water in CHAPUZON; the harbour
+// with a docker who puts on a sailor's clothes and walks out in DISFRAZ; the training ground with a dying man on the
+// quay in AGONIA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -178,7 +182,9 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"BANCO", "BANCO", TextoMisionBancoDemo, true},
                          {"MILICIA", "MILICIA", TextoMisionMiliciaDemo, true},
                          {"BUZO", "BUZO", TextoMisionBuzoDemo, true},
-                         {"CHAPUZON", "CHAPUZON", TextoMisionChapuzonDemo, true}};
+                         {"CHAPUZON", "CHAPUZON", TextoMisionChapuzonDemo, true},
+                         {"DISFRAZ", "DISFRAZ", TextoMisionDisfrazDemo, true},
+                         {"AGONIA", "AGONIA", TextoMisionAgoniaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -433,6 +433,8 @@ public:
     void FijaAspecto(int32_t aspecto);
     void QuitaAspecto();
     int32_t GetAspecto() const { return aspecto; }
+    // A look forced on the animator (a costume's), kept over the animations' own.
+    bool IsAspectoFijo() const { return aspectoFijo != 0; }
     // The vertical quad from (p0) to (p1) of height h; no shadow while it is set.
     void SetCajaModelo(const float (&p0)[3], const float (&p1)[3], float h);
     void ClearCajaModelo();
