@@ -1,9 +1,9 @@
-// The yard's runs around a body and an alarm, as the soldiers play them: in PATIO_CALMA the sleeper,
-// who ran to the death's noise and stands on the body's spot, finds the body and shouts the alarm
-// over it, while the straight runs of SOLDADO3 and SOLDADO4 to that spot are refused (another
-// character stands there) and leave them alerted without a shout, never more than three times; in
-// PATIO_ALARMA the sniper answers the alarm's noise from his post and goes back to his routine
-// without ever seeing COMANDO, so he does not fire.
+// The yard's runs around a body and an alarm, as the soldiers play them: in PATIO_CALMA the killed
+// smoker stands on his spot while he falls, so the sleeper's runs to it are refused at once and he
+// sleeps again; SOLDADO3 finds the body and shouts the alarm over it, while SOLDADO4's run to that
+// spot is refused (SOLDADO3 stands there) and leaves him alerted without a shout, never more than
+// three times; in PATIO_ALARMA the sniper answers the alarm's noise from his post and goes back to his
+// routine without ever seeing COMANDO, so he does not fire.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ std::string CorreCadaver(const std::string& pasos, const std::string& ticks) {
 
 } // namespace
 
-TEST(PatioCadaverLinea, ElDormilonEncimaDelCuerpoLoHallaYLosDemasNoRepitenSuCarrera) {
+TEST(PatioCadaverLinea, ElSoldado3HallaElCuerpoYLosDemasNoRepitenSuCarrera) {
     const std::string t = CorreCadaver("DATA/PRUEBAS/PATIO_CALMA.TXT", "2400");
     ASSERT_FALSE(t.empty());
     const auto soldados = SoldadosCadaver(t);
@@ -80,15 +80,35 @@ TEST(PatioCadaverLinea, ElDormilonEncimaDelCuerpoLoHallaYLosDemasNoRepitenSuCarr
         EXPECT_LE(fallidas, 3) << quien << "\n" << t;
     }
 
-    // The sleeper reaches the body at once from where the noise took him, looks at it (29), is
-    // alerted (30) and shouts (31): his AL02 is the first after the death.
-    std::vector<int> dormilon;
-    for (const FilaCadaver& f : soldados.at("DORMILON1"))
-        if (f.tick > 1200 && f.modo == 2 && f.accion == 6 && (dormilon.empty() || dormilon.back() != f.fase))
-            dormilon.push_back(f.fase);
-    EXPECT_EQ(dormilon, (std::vector<int>{32, 29, 30, 31})) << t;
-    // The patrol's sergeant, who sees the body on his round, shouts too; of the yard's soldiers the
-    // sleeper is the first.
+    // The smoker falls in his dying animation: dead (mode 4) some ticks after the kill.
+    int64_t muerto = -1;
+    for (const FilaCadaver& f : soldados.at("SOLDADO5"))
+        if (f.tick > 1200 && f.modo == 4 && muerto < 0) muerto = f.tick;
+    EXPECT_GT(muerto, 1203) << t;
+
+    // The sleeper, woken, runs for the body while it still falls: refused at once (32, then 30 on the
+    // next tick), before the body lies dead; then he sleeps again in his bed (106) and shouts nothing.
+    const auto& dormilon = soldados.at("DORMILON1");
+    int64_t rechazo = -1, duerme = -1;
+    for (size_t i = 1; i < dormilon.size(); i++) {
+        const FilaCadaver &a = dormilon[i - 1], &b = dormilon[i];
+        if (rechazo < 0 && a.tick > 1200 && a.accion == 6 && a.fase == 32 && b.accion == 6 && b.fase == 30 &&
+            b.tick == a.tick + 1)
+            rechazo = b.tick;
+        if (rechazo >= 0 && duerme < 0 && b.modo == 2 && b.accion == 32 && b.fase == 106) duerme = b.tick;
+    }
+    EXPECT_GT(rechazo, 1200) << t;
+    EXPECT_LT(rechazo, muerto) << "refused while the body still stands on its spot";
+    EXPECT_GT(duerme, rechazo) << t;
+
+    // SOLDADO3 runs to the body, looks at it (29), is alerted (30) and shouts (31): of the yard's
+    // soldiers his AL02 is the first after the death (the patrol's sergeant shouts too, as he sees the
+    // smoker fall).
+    std::vector<int> soldado3;
+    for (const FilaCadaver& f : soldados.at("SOLDADO3"))
+        if (f.tick > 1200 && f.modo == 2 && f.accion == 6 && (soldado3.empty() || soldado3.back() != f.fase))
+            soldado3.push_back(f.fase);
+    EXPECT_EQ(soldado3, (std::vector<int>{32, 29, 30, 31})) << t;
     int64_t al02 = -1;
     std::string primero;
     std::istringstream in(t);
@@ -102,25 +122,20 @@ TEST(PatioCadaverLinea, ElDormilonEncimaDelCuerpoLoHallaYLosDemasNoRepitenSuCarr
             break;
         }
     }
-    EXPECT_EQ(primero, "DORMILON1") << t;
-    EXPECT_GT(al02, 1200);
+    EXPECT_EQ(primero, "SOLDADO3") << t;
+    EXPECT_GT(al02, muerto);
 
-    // SOLDADO3's run is refused at once (32, then 30 on the next tick) and he goes back to his routine;
-    // SOLDADO4, refused once, runs again, gets there and looks, and leaves the shout to the sleeper.
-    for (const char* quien : {"SOLDADO3", "SOLDADO4"}) {
-        SCOPED_TRACE(quien);
-        const auto& filas = soldados.at(quien);
-        bool rechazada = false;
-        for (size_t i = 1; i < filas.size(); i++)
-            rechazada =
-                rechazada || (filas[i].tick > 1200 && filas[i - 1].accion == 6 && filas[i - 1].fase == 32 &&
-                              filas[i].accion == 6 && filas[i].fase == 30 && filas[i].tick == filas[i - 1].tick + 1);
-        EXPECT_TRUE(rechazada) << t;
-        EXPECT_EQ(t.find(std::string(" RUIDO ALAR ") + quien + "\n"), std::string::npos) << "no alarm of his";
-    }
-    bool mira = false;
-    for (const FilaCadaver& f : soldados.at("SOLDADO4")) mira = mira || (f.modo == 2 && f.accion == 6 && f.fase == 29);
-    EXPECT_TRUE(mira) << t;
+    // SOLDADO4 runs for the spot SOLDADO3 stands on: his run fails (32, then 30) and he leaves the
+    // shout to SOLDADO3; the sleeper raises no alarm either.
+    bool falla = false;
+    const auto& soldado4 = soldados.at("SOLDADO4");
+    for (size_t i = 1; i < soldado4.size(); i++)
+        falla = falla || (soldado4[i].tick > 1200 && soldado4[i - 1].accion == 6 && soldado4[i - 1].fase == 32 &&
+                          soldado4[i].accion == 6 && soldado4[i].fase == 30);
+    EXPECT_TRUE(falla) << t;
+    for (const char* quien : {"SOLDADO4", "DORMILON1"})
+        EXPECT_EQ(t.find(std::string(" RUIDO ALAR ") + quien + "\n"), std::string::npos)
+            << quien << ": no alarm of his";
 }
 
 TEST(PatioCadaverLinea, ElFrancotiradorAcudeAlRuidoDeLaAlarmaSinVerAlComando) {
@@ -139,8 +154,8 @@ TEST(PatioCadaverLinea, ElFrancotiradorAcudeAlRuidoDeLaAlarmaSinVerAlComando) {
     EXPECT_TRUE(TicksCadaver(t, "DISPARO", "FRANCOTIRADOR1").empty()) << t;
 }
 
-// Saved at 1340, while the sleeper looks at the body and the others' refused runs are behind them,
-// the game loads and runs on to the sleeper's shout and to the straight run's end bytes.
+// Saved at 1340, while SOLDADO3 and SOLDADO4 run for the body, the game loads and runs on to
+// SOLDADO3's shout and to the straight run's end bytes.
 TEST(PatioCadaverLinea, GuardadoJuntoAlCuerpoSigueIgual) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -155,7 +170,7 @@ TEST(PatioCadaverLinea, GuardadoJuntoAlCuerpoSigueIgual) {
     const std::string a = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == LeeFichero(dir / "b.sav")) << "the loaded run ends in the straight run's bytes";
-    const std::vector<int64_t> voz = TicksCadaver(LeeFichero(dir / "v.txt"), "VOZ", "DORMILON1");
+    const std::vector<int64_t> voz = TicksCadaver(LeeFichero(dir / "v.txt"), "VOZ", "SOLDADO3");
     ASSERT_FALSE(voz.empty());
-    EXPECT_EQ(voz.front(), 2184);
+    EXPECT_EQ(voz.front(), 2239);
 }

@@ -1,9 +1,10 @@
 // The barracks yard at ease (DATA/PRUEBAS/PATIO_CALMA.TXT): the sleeper asleep from his first tick,
 // the smoker fetching the packet before him and smoking it later, the soldier knocked out at 600
 // whom the gate's guard frees, who says so and searches the yard's points, and the body of the smoker
-// killed at 1200, which wakes the sleeper (who runs to the noise and looks round) and over which a
-// soldier raises the alarm, and which PAT1 finds on its round through the yard; two runs write the
-// same trace; the patrol walks its round as one column and takes it up again after the body.
+// killed at 1200, which wakes the sleeper (whose run to the noise, on the spot where the smoker still
+// falls, is refused), over which a soldier raises the alarm, and which PAT1 finds on its round
+// through the yard; two runs write the same trace; the patrol walks its round as one column (but for
+// one soldier left behind at the body) and takes it up again after the body.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -134,18 +135,18 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         }
     }
 
-    // Killed at 1200: the death's noise wakes the sleeper (107), he runs to it (108) and looks round
-    // there (109), the noise that woke him starting nothing else on the way; a soldier finds the body
-    // (action 6) and, having looked at it, shouts the alarm over it: AL02, the alarm zone of radius 800
-    // at the body and its noise.
+    // Killed at 1200: the death's noise wakes the sleeper (107); his run to it is refused at once, as
+    // the smoker still falls on that spot (a path may not end inside another character), so the action
+    // ends and starts again (105); a soldier finds the body (action 6) and, having looked at it,
+    // shouts the alarm over it: AL02, the alarm zone of radius 800 at the body and its noise.
     std::vector<int> despierta;
     for (const FilaPatioCalma& f : dormilon) {
         if (f.tick <= 1200) continue;
         if (f.modo != 2 || f.accion != 32) break;
         if (despierta.empty() || despierta.back() != f.fase) despierta.push_back(f.fase);
     }
-    ASSERT_GE(despierta.size(), 3u) << t;
-    EXPECT_EQ(std::vector<int>(despierta.begin(), despierta.begin() + 3), (std::vector<int>{107, 108, 109})) << t;
+    ASSERT_GE(despierta.size(), 2u) << t;
+    EXPECT_EQ(std::vector<int>(despierta.begin(), despierta.begin() + 2), (std::vector<int>{107, 105})) << t;
     bool cadaver = false;
     for (const char* otro : {"SOLDADO3", "SOLDADO4", "DORMILON1", "GRANADERO1"})
         for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro))
@@ -206,13 +207,22 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         const PasoPatio& p = za > zb ? bajada : subida;
         return std::hypot(a[0] - p.desde[0], a[1] - p.desde[1]) + std::hypot(p.hasta[0] - b[0], p.hasta[1] - b[1]);
     };
+    // At the body's second sighting PAT1_0_0 stays where he stood while his sergeant goes to look at
+    // it (the corpse states 11 to 13): he is let 170 units off then.
     std::map<std::string, std::vector<std::string>> sitio;
-    int vistos = 0, entrePisos = 0;
+    int vistos = 0, entrePisos = 0, estadoPatrulla = 0;
+    bool cadaverAntes = false;
+    std::string tickEstado;
     std::istringstream ronda(t);
     for (std::string l; std::getline(ronda, l);) {
         std::istringstream w(l);
         std::vector<std::string> p;
         for (std::string x; w >> x;) p.push_back(x);
+        if (p.size() == 4 && p[1] == "PATRULLA" && p[2] == "PAT1") {
+            // A change shows before the places of its own tick, which it leaves as they were.
+            cadaverAntes = estadoPatrulla >= 11 && estadoPatrulla <= 13;
+            estadoPatrulla = std::stoi(p[3]), tickEstado = p[0];
+        }
         if (p.size() != 6 || p[1] != "POS" || p[2].rfind("PAT1_", 0) != 0) continue;
         sitio[p[2]] = p;
         if (p[2] != "PAT1_1_1" || sitio.size() != 5) continue;
@@ -223,7 +233,9 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         vistos++;
         for (const auto& [quien, q] : sitio) {
             entrePisos += q[5] != s[5];
-            EXPECT_LE(camino(q, s), 125.0) << quien << " at " << p[0];
+            const bool atras = quien == "PAT1_0_0" &&
+                               ((estadoPatrulla >= 11 && estadoPatrulla <= 13) || (cadaverAntes && tickEstado == p[0]));
+            EXPECT_LE(camino(q, s), atras ? 170.0 : 125.0) << quien << " at " << p[0];
         }
     }
     EXPECT_GT(entrePisos, 0) << "the column seen on its way between the platform and the yard\n" << t;

@@ -115,7 +115,9 @@ std::string SoldadoPatioDemo(const char* token, int x, int y, int angulo, bool d
            "      .SOY_CONDUCTOR_ARMA_ESTATICA 0 .SOY_UN_DORMILON " +
            (dormilon ? "1" : "0") +
            "\n"
-           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n";
+           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM AleFus.ani .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
 
 // The yard's soldiers at ease: SOLDADO4 beside SOLDADO3, SOLDADO5 on the west side with a packet of
@@ -251,7 +253,9 @@ std::string TextoBichosDemo() {
            "      .EVENTOS_RUTA ( \"GUA3\" ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
            "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
            "      .SOY_CONDUCTOR_ARMA_ESTATICA 0 .SOY_UN_DORMILON 0\n"
-           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n"
+           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM AleFus.ani .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
            "  # The guard of the yard's north side, a member of the script group GUARDIA.\n"
            "  [ .TOKEN SOLDADO2 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO3 .XYZ ( 170 340 0 ) ] .ANGULO 180 .BANDO "
            "ALEMAN .VIDA 100\n"
@@ -269,7 +273,9 @@ std::string TextoBichosDemo() {
            "      .EVENTOS_RUTA ( \"GUA3\" ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
            "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
            "      .SOY_CONDUCTOR_ARMA_ESTATICA 0 .SOY_UN_DORMILON 0\n"
-           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n" +
+           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM AleFus.ani .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n" +
            SoldadosPatioDemo() +
            "  # A grenadier at his post in the barracks yard: two grenades to throw, his own figure.\n"
            "  [ .TOKEN GRANADERO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO3 .XYZ ( 420 120 0 ) ] .ANGULO 90 "
