@@ -255,6 +255,19 @@ std::string LineaConduceInforme(const Bicho& b) {
            InformeDesarrollo::Real(a->GetTiempo());
 }
 
+// An animator that follows another's (a carried crate or barrel): the leader, its animation and
+// the one the follower plays after it; empty for an animator that follows none.
+std::string LineaSigueInforme(const Bicho& b) {
+    const Animador* a = b.animador;
+    const Bicho* l = a ? a->GetLider() : nullptr;
+    if (!l) return {};
+    auto nombre = [](const Animador* x) {
+        const char* n = x ? GetNombreAnimacion(x->GetEstadoActual()) : nullptr;
+        return std::string(n ? n : "-");
+    };
+    return "DEPENDIENTE " + TokenPrueba(&b) + " " + TokenPrueba(l) + " " + nombre(l->animador) + " " + nombre(a);
+}
+
 // A vehicle's animation set (a destroyed one's wreck once it has changed); empty for anything else.
 std::string LineaConjuntoInforme(const Bicho& b) {
     const Representacion* r = b.animador ? b.animador->GetRepresentacion() : nullptr;
@@ -1114,6 +1127,8 @@ void PruebasDesarrollo::Fin() {
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
             const std::string v = LineaModelo(*b);
             if (!v.empty()) informe_.Linea(v);
+            const std::string g = LineaSigueInforme(*b);
+            if (!g.empty()) informe_.Linea(g);
         }
     int32_t i = 0;
     for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)
