@@ -27,6 +27,7 @@
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporTanque.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
+#include "Juego/Comportamientos/ComporPuertaGaraje.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporRampa.h"
 #include "Juego/Comportamientos/ComporSenuelo.h"
@@ -154,8 +155,8 @@ std::string TextoEscenario(int32_t i) {
     return n && n[0] ? std::string(n) : std::to_string(i);
 }
 
-// The state of a lamp, a switched light, a door (its lock first), a decoy, a safe or a ramp, in one word; empty for
-// other behaviours.
+// The state of a lamp, a switched light, a door (its lock first), a decoy, a safe, a ramp or a garage
+// door, in one word; empty for other behaviours.
 std::string EstadoLuzPuerta(const Compor* c) {
     if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
         return l->rota ? "ROTA" : l->encendida ? "ENCENDIDA" : "APAGADA";
@@ -189,10 +190,13 @@ std::string EstadoLuzPuerta(const Compor* c) {
         return w->datosCable.tendido ? "TENDIDO" : "SIN_TENDER";
     if (const auto* f = dynamic_cast<const ComporCajaFuerte*>(c))
         return f->datosCajaFuerte.abierta ? "ABIERTA" : "CERRADA";
-    if (const auto* r = dynamic_cast<const ComporRampa*>(c)) {
-        static const char* const kEstados[] = {"SUBIDA", "BAJADA", "SUBIENDO", "BAJANDO"};
-        return r->estado >= 0 && r->estado < int32_t(std::size(kEstados)) ? kEstados[r->estado]
-                                                                          : std::to_string(r->estado);
+    static const char* const kEstadosSubida[] = {"SUBIDA", "BAJADA", "SUBIENDO", "BAJANDO"};
+    if (const auto* r = dynamic_cast<const ComporRampa*>(c))
+        return r->estado >= 0 && r->estado < int32_t(std::size(kEstadosSubida)) ? kEstadosSubida[r->estado]
+                                                                                : std::to_string(r->estado);
+    if (const auto* g = dynamic_cast<const ComporPuertaGaraje*>(c)) {
+        const int32_t e = g->GetEstado();
+        return e >= 0 && e < int32_t(std::size(kEstadosSubida)) ? kEstadosSubida[e] : std::to_string(e);
     }
     return {};
 }
