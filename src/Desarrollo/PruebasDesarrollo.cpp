@@ -27,6 +27,7 @@
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporTanque.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
+#include "Juego/Comportamientos/ComporPuertaGaraje.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporRampa.h"
 #include "Juego/Comportamientos/ComporSenuelo.h"
@@ -155,8 +156,8 @@ std::string TextoEscenario(int32_t i) {
     return n && n[0] ? std::string(n) : std::to_string(i);
 }
 
-// The state of a lamp, a switched light, a door (its lock first), a decoy, a safe or a ramp, in one word; empty for
-// other behaviours.
+// The state of a lamp, a switched light, a door (its lock first), a decoy, a safe, a ramp or a garage
+// door, in one word; empty for other behaviours.
 std::string EstadoLuzPuerta(const Compor* c) {
     if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
         return l->rota ? "ROTA" : l->encendida ? "ENCENDIDA" : "APAGADA";
@@ -194,10 +195,13 @@ std::string EstadoLuzPuerta(const Compor* c) {
     }
     if (const auto* f = dynamic_cast<const ComporCajaFuerte*>(c))
         return f->datosCajaFuerte.abierta ? "ABIERTA" : "CERRADA";
-    if (const auto* r = dynamic_cast<const ComporRampa*>(c)) {
-        static const char* const kEstados[] = {"SUBIDA", "BAJADA", "SUBIENDO", "BAJANDO"};
-        return r->estado >= 0 && r->estado < int32_t(std::size(kEstados)) ? kEstados[r->estado]
-                                                                          : std::to_string(r->estado);
+    static const char* const kEstadosSubida[] = {"SUBIDA", "BAJADA", "SUBIENDO", "BAJANDO"};
+    if (const auto* r = dynamic_cast<const ComporRampa*>(c))
+        return r->estado >= 0 && r->estado < int32_t(std::size(kEstadosSubida)) ? kEstadosSubida[r->estado]
+                                                                                : std::to_string(r->estado);
+    if (const auto* g = dynamic_cast<const ComporPuertaGaraje*>(c)) {
+        const int32_t e = g->GetEstado();
+        return e >= 0 && e < int32_t(std::size(kEstadosSubida)) ? kEstadosSubida[e] : std::to_string(e);
     }
     return {};
 }
@@ -258,6 +262,19 @@ std::string LineaConduceInforme(const Bicho& b) {
     const char* anim = GetNombreAnimacion(a->GetEstadoActual());
     return "CONDUCE " + TokenPrueba(&b) + " " + TokenPrueba(c->bicho) + " " + (anim ? anim : "-") + " " +
            InformeDesarrollo::Real(a->GetTiempo());
+}
+
+// An animator that follows another's (a carried crate or barrel): the leader, its animation and
+// the one the follower plays after it; empty for an animator that follows none.
+std::string LineaSigueInforme(const Bicho& b) {
+    const Animador* a = b.animador;
+    const Bicho* l = a ? a->GetLider() : nullptr;
+    if (!l) return {};
+    auto nombre = [](const Animador* x) {
+        const char* n = x ? GetNombreAnimacion(x->GetEstadoActual()) : nullptr;
+        return std::string(n ? n : "-");
+    };
+    return "DEPENDIENTE " + TokenPrueba(&b) + " " + TokenPrueba(l) + " " + nombre(l->animador) + " " + nombre(a);
 }
 
 // A vehicle's animation set (a destroyed one's wreck once it has changed); empty for anything else.
@@ -1121,6 +1138,8 @@ void PruebasDesarrollo::Fin() {
             if (!v.empty()) informe_.Linea(v);
             const std::string a = LineaAspecto(*b);
             if (!a.empty()) informe_.Linea(a);
+            const std::string g = LineaSigueInforme(*b);
+            if (!g.empty()) informe_.Linea(g);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {

@@ -111,6 +111,8 @@ int GEObjetoEfecto::Init() {
     imagen = nullptr;
     conjunto = nullptr;
     registro = nullptr;
+    imagenesHueco = nullptr;
+    numImagenesHueco = 0;
     std::fill(std::begin(cuadro), std::end(cuadro), 0);
     escala = 1.0f;
     modoDibujo = DIBUJO_NORMAL;
@@ -126,6 +128,8 @@ void GEObjetoEfecto::Libera() {
     imagen = nullptr;
     conjunto = nullptr;
     registro = nullptr;
+    imagenesHueco = nullptr;
+    numImagenesHueco = 0;
     enUso = false;
 }
 
@@ -134,6 +138,7 @@ const GEListaBitmaps* GEObjetoEfecto::Capas() const {
 }
 
 GEBitmap* GEObjetoEfecto::GetImagen(int slot) const {
+    if (imagenesHueco) return HuecoValido(slot) && slot < numImagenesHueco ? imagenesHueco[slot] : nullptr;
     if (conjunto) {
         if (!HuecoValido(slot) || !conjunto->imagenes || cuadro[slot] < 0 || uint32_t(cuadro[slot]) >= conjunto->n)
             return nullptr;
@@ -146,14 +151,14 @@ void GEObjetoEfecto::PreparaVista(int slot, const VistaDibujo& vista, const Vec3
                                   int32_t) {
     if (!HuecoValido(slot)) return;
     GEBitmap* im = nullptr;
-    if ((conjunto && conjunto->n > 0 && conjunto->imagenes) || imagen) {
+    if ((conjunto && conjunto->n > 0 && conjunto->imagenes) || imagen || imagenesHueco) {
         if (z) {
             zoom = z->zoom;
             zoomInverso = z->inverso;
         }
         angulo = ang;
         if (pos) posicion = *pos;
-        if (conjunto && conjunto->n > 0 && conjunto->imagenes) {
+        if (!imagenesHueco && conjunto && conjunto->n > 0 && conjunto->imagenes) {
             uint32_t rel = anguloConjunto + vista.giro - angulo; // wraps
             double grados = double(rel) * 180.0 / kDosElevado31;
             grados = std::fmod(grados, 360.0);

@@ -57,6 +57,10 @@ public:
     // A frame record: its images drawn together over one anchor, the first at the bottom. While it
     // holds more than one image it is drawn instead of the single image.
     const GEListaBitmaps* registro = nullptr;
+    // Images by view slot, not owned: slot i shows entry i (none past the list or for a null
+    // entry). Set, it takes the place of the single image and the angle frames.
+    GEBitmap* const* imagenesHueco = nullptr;
+    int32_t numImagenesHueco = 0;
 
 private:
     // The frame record's images when it is drawn in their place; null otherwise.

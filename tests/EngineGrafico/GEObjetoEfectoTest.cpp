@@ -57,6 +57,45 @@ TEST(GEObjetoEfecto, CuadroPorAnguloDeVista) {
     }
 }
 
+TEST(GEObjetoEfecto, ImagenesPorHuecoDeVista) {
+    // A garage door's slots: slot 1 shows its own image, slot 0 an empty entry and slot 2 lies past
+    // the list; the single image and the angle frames give way to the list.
+    GEBitmapPlano propia, sola, cuadro;
+    propia.Crea(4, 3, 16);
+    sola.Crea(2, 2, 16);
+    cuadro.Crea(2, 2, 16);
+    GEBitmap* huecos[2] = {nullptr, &propia};
+    GEBitmap* cuadros[1] = {&cuadro};
+    GEConjuntoImagenes c{1, cuadros};
+    GEObjetoEfecto e;
+    ASSERT_EQ(e.Init(), 0);
+    e.imagen = &sola;
+    e.conjunto = &c;
+    e.imagenesHueco = huecos;
+    e.numImagenesHueco = 2;
+    GEProyeccion p;
+    Vec3 pos{};
+    ZoomPar z;
+    struct Caso {
+        int slot;
+        GEBitmap* imagen;
+        int32_t ancho;
+    };
+    const Caso casos[] = {{0, nullptr, 0}, {1, &propia, 4}, {2, nullptr, 0}, {-1, nullptr, 0}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.slot);
+        EXPECT_EQ(e.GetImagen(k.slot), k.imagen);
+        if (k.slot < 0) continue;
+        e.extension[k.slot].ancho = 9;
+        e.PreparaVista(k.slot, VistaDibujo{0, ANGULO_90, &p}, &pos, 0, &z, 0);
+        EXPECT_EQ(e.extension[k.slot].ancho, k.ancho);
+    }
+    // Released, the list is forgotten.
+    ASSERT_EQ(e.Init(), 0);
+    EXPECT_EQ(e.imagenesHueco, nullptr);
+    EXPECT_EQ(e.GetImagen(1), nullptr);
+}
+
 TEST(GEObjetoEfecto, SinImagenNoOcupaNada) {
     GEObjetoEfecto e;
     ASSERT_EQ(e.Init(), 0);

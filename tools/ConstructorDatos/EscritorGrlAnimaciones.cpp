@@ -60,12 +60,13 @@ std::vector<uint8_t> GrlGota() {
 }
 
 // The garage door's shutter, "PERSIANA" of GARAJE.GRL: 40 x 48 slats with a dark seam every
-// sixth row.
+// sixth row, its hot spot at the bottom left, where the door's line starts on the floor.
 std::vector<uint8_t> GrlGaraje() {
     ImagenGrl im;
     im.nombre = "PERSIANA";
     im.ancho = 40;
     im.alto = 48;
+    im.puntoY = 47;
     im.indices.assign(size_t(im.ancho * im.alto), TINTA);
     for (int y = 5; y < im.alto; y += 6)
         for (int x = 0; x < im.ancho; ++x) im.indices[size_t(y * im.ancho + x)] = LUZ;

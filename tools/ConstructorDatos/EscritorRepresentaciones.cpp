@@ -295,6 +295,11 @@ DescripcionFigura FiguraHumanoDemo() {
     // wheel's turn, from fully one way to fully the other.
     figuraHumano.animaciones.push_back({"CONDUCE_WILLIS", 11});
     figuraHumano.animaciones.push_back({"CONDUCE_WILLIS_MA", 11});
+    // Carrying a crate and a barrel, walking and standing.
+    for (const char* nombre : {"LLEVAR_CAJA_ANDAR", "LLEVAR_BIDON_ANDAR"})
+        figuraHumano.animaciones.push_back({nombre, 16});
+    for (const char* nombre : {"LLEVAR_CAJA_QUIETO", "LLEVAR_BIDON_QUIETO"})
+        figuraHumano.animaciones.push_back({nombre, 10});
     return figuraHumano;
 }
 
@@ -556,6 +561,11 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
         ".SEC EXCAVAR_TRAMPA_FOSO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAVAR .POS 10 ] )");
     // The steering animations do not play: the vehicle sets their frame.
     for (const char* s : {".SEC CONDUCE_WILLIS .AVANCE_MANUAL 1", ".SEC CONDUCE_WILLIS_MA .AVANCE_MANUAL 1"})
+        secuencias.secuencias.push_back(s);
+    // A crate or a barrel carried: the load plays its carried state after these.
+    for (const char* s : {".SEC LLEVAR_CAJA_ANDAR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] [ .POS 11 ] )",
+                          ".SEC LLEVAR_BIDON_ANDAR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] [ .POS 11 ] )",
+                          ".SEC LLEVAR_CAJA_QUIETO .CICLICA 1", ".SEC LLEVAR_BIDON_QUIETO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
     return humano;
 }

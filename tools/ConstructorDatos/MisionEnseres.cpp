@@ -61,6 +61,10 @@ std::string TextoMisionEnseresDemo() {
     fila += Pieza("LUZ_ALARMA_ENSERES", 590, 100, "    .COMPORTAMIENTO ( ComporLuzAlarma [ ] )");
     fila +=
         Pieza("BARRIL_ENSERES", 615, 100, Animador("BARRIL.ANI", 8, 25) + "    .COMPORTAMIENTO ( ComporBarril [ ] )");
+    // A closed box past the barrel, for the squad to carry.
+    fila += Pieza("CAJA_CARGA_ENSERES", 640, 100,
+                  "    .LISTAS ( SELE )\n" + Animador("CAJA_MADERA.ANI", 10, 20) +
+                      "    .COMPORTAMIENTO ( ComporCaja [ .CERRADA 1 ] )");
     t.insert(p, fila);
     // A street lamp beside the crate, in the bomb's reach.
     const std::string farolas = ".FAROLAS ( ";

@@ -75,7 +75,7 @@ DescripcionFigura Caja() {
     return Figura({"Madera", "Tabla"}, {kMadera, kTabla},
                   {Pieza{0, {0, 0, 0}, {10, 10, 20}, 0}, Pieza{0, {0, 0, 0}, {10.6f, 10.6f, 2.5f}, 1},
                    Pieza{0, {0, 0, 17.5f}, {10.6f, 10.6f, 2.5f}, 1}, Pieza{0, {0, 0, 8.5f}, {10.6f, 10.6f, 2.5f}, 1}},
-                  12.0f, {{"QUIETO", 1}});
+                  12.0f, {{"QUIETO", 1}, {"BASE", 1}, {"LLEV_POR_COMANDO", 16}, {"LLEV_POR_COMANDO_QUIETO", 10}});
 }
 
 // The crate blown apart: its planks flat on the ground, scattered round where it stood.
@@ -121,7 +121,7 @@ DescripcionFigura Barril() {
     return Figura({"Chapa", "Aro"}, {{{70, 96, 50}}, {{40, 52, 30}}},
                   {Pieza{0, {0, 0, 0}, {7, 7, 24}, 0}, Pieza{0, {0, 0, 6}, {7.6f, 7.6f, 2}, 1},
                    Pieza{0, {0, 0, 16}, {7.6f, 7.6f, 2}, 1}},
-                  8.0f, {{"BASE", 1}, {"QUIETO", 1}});
+                  8.0f, {{"BASE", 1}, {"QUIETO", 1}, {"LLEV_POR_COMANDO", 16}, {"LLEV_POR_COMANDO_QUIETO", 10}});
 }
 
 bool Representacion(const std::string& dir, const char* nombre, const ModeloEscrito& m,
@@ -147,13 +147,16 @@ int EscribeEnseres(const std::string& dir) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(s.figura()));
         if (!EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/" + s.fichero, b.data(), b.size())) return 1;
     }
-    const bool ok =
-        Representacion(dir, "FAROL", ModeloFigura(Farol()), {".SEC QUIETO .CICLICA 1"}) &&
-        Representacion(dir, "PALANCA", Palanca(), {".SEC ENCENDIDO", ".SEC APAGADO"}) &&
-        Representacion(dir, "CAJA_MADERA", ModeloFigura(Caja()), {".SEC QUIETO .CICLICA 1"}) &&
-        Representacion(dir, "CAJA_ROTA", ModeloFigura(CajaRota()),
-                       {".SEC EXPLOTA .PONERYOLVIDAR 1 .ENCADENACON QUIETO", ".SEC QUIETO .CICLICA 1"}) &&
-        Representacion(dir, "BARRIL", ModeloFigura(Barril()), {".SEC BASE .CICLICA 1", ".SEC QUIETO .CICLICA 1"});
+    const bool ok = Representacion(dir, "FAROL", ModeloFigura(Farol()), {".SEC QUIETO .CICLICA 1"}) &&
+                    Representacion(dir, "PALANCA", Palanca(), {".SEC ENCENDIDO", ".SEC APAGADO"}) &&
+                    Representacion(dir, "CAJA_MADERA", ModeloFigura(Caja()),
+                                   {".SEC QUIETO .CICLICA 1", ".SEC BASE .CICLICA 1",
+                                    ".SEC LLEV_POR_COMANDO .CICLICA 1", ".SEC LLEV_POR_COMANDO_QUIETO .CICLICA 1"}) &&
+                    Representacion(dir, "CAJA_ROTA", ModeloFigura(CajaRota()),
+                                   {".SEC EXPLOTA .PONERYOLVIDAR 1 .ENCADENACON QUIETO", ".SEC QUIETO .CICLICA 1"}) &&
+                    Representacion(dir, "BARRIL", ModeloFigura(Barril()),
+                                   {".SEC BASE .CICLICA 1", ".SEC QUIETO .CICLICA 1",
+                                    ".SEC LLEV_POR_COMANDO .CICLICA 1", ".SEC LLEV_POR_COMANDO_QUIETO .CICLICA 1"});
     return ok ? 0 : 1;
 }
 

@@ -121,7 +121,11 @@ void AUTransportaObjeto::Recoge() {
     if (!o || !bicho->remolque || bicho->remolque->Add(o) != 0) return Terminar(TERMINA_PROPIA);
     o->NotifyEvento(kEventoCogido, reinterpret_cast<intptr_t>(bicho));
     if (bicho->motor) bicho->motor->IniciaTransporte(o, o->tipo == kTipoBarril ? kModoBarril : kModoObjeto);
-    if (o->animador) o->animador->SetEnganche(bicho);
+    // Hooked as a follower too, the object plays the carried state its carrier's animation gives.
+    if (o->animador) {
+        o->animador->SetEnganche(bicho);
+        o->animador->SetEnganchado(o, bicho);
+    }
     estado = CARGANDO;
 }
 
@@ -182,7 +186,10 @@ void AUTransportaObjeto::Suelta() {
         bicho->remolque->Remove(o);
     }
     o->NotifyEvento(kEventoSoltado, reinterpret_cast<intptr_t>(bicho));
-    if (o->animador) o->animador->RemoveEnganche();
+    if (o->animador) {
+        o->animador->RemoveEnganchado();
+        o->animador->RemoveEnganche();
+    }
     if (bicho->motor) bicho->motor->CambiaEstadoBicho1(ArgsMotor{});
 }
 

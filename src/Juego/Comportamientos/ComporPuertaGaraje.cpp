@@ -3,10 +3,14 @@
 #include "Juego/Comportamientos/ComporPuertaGaraje.h"
 
 #include "EngineGrafico/GEBitmapRLE16.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoEfecto.h"
 #include "EngineGrafico/ServiciosEscena.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -24,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -168,6 +173,12 @@ void ComporPuertaGaraje::ResetCampos() {
 }
 
 void ComporPuertaGaraje::LiberaDibujo() {
+    // The effect is the object's part: it goes with it.
+    if (objeto)
+        if (GEEscena* e = GetEscenaEscenario(escenarioObjeto)) e->QuitaObjeto(objeto);
+    objeto = nullptr;
+    efecto = nullptr;
+    escenarioObjeto = -1;
     for (BitmapGaraje& b : bitmaps) {
         b.fuente = nullptr;
         b.compuesta.reset();
@@ -260,6 +271,32 @@ int ComporPuertaGaraje::CreaDibujo() {
     return 0;
 }
 
+void ComporPuertaGaraje::CreaObjetoEscena() {
+    if (objeto) return;
+    GEEscena* escena = GetEscenaEscenario(IndiceEscenario);
+    GEObjeto3D* o = escena ? escena->CreaObjeto(0) : nullptr;
+    if (!o) return;
+    auto* e = o->SetNumObjetos(1) ? nullptr : new (std::nothrow) GEObjetoEfecto();
+    if (!e || e->Init()) {
+        delete e;
+        escena->QuitaObjeto(o);
+        return;
+    }
+    e->imagenesHueco = huecos;
+    e->numImagenesHueco = kNumHuecos;
+    o->SetObjeto(e, 0);
+    o->posicion = o->posicionVolumen = Vec3{VOL_POSINI[0], VOL_POSINI[1], VOL_POSINI[2]};
+    o->angulo = Angulo;
+    if (o->volumen.SetPoligono(4, nullptr) == 0) {
+        const float esquinas[4][2] = {{0, 0}, {VOL_GROSOR, 0}, {VOL_GROSOR, LongitudVolumen}, {0, LongitudVolumen}};
+        for (int i = 0; i < 4; i++) o->volumen.vertices[i] = Vec2{esquinas[i][0], esquinas[i][1]};
+        o->volumen.SetAltura(VOL_ALTURA);
+    }
+    objeto = o;
+    efecto = e;
+    escenarioObjeto = IndiceEscenario;
+}
+
 int ComporPuertaGaraje::SetBicho(Bicho* dueno) { return Compor::SetBicho(dueno); }
 
 // The owner stays set: the door keeps working on its owner's data.
@@ -316,6 +353,10 @@ void ComporPuertaGaraje::Update() {
 }
 
 void ComporPuertaGaraje::Recompone() {
+    // Made once the scenario has its scene, which it may lack when the door is read.
+    bool dibuja = false;
+    for (const BitmapGaraje& b : bitmaps) dibuja = dibuja || (b.enUso && b.compuesta);
+    if (dibuja) CreaObjetoEscena();
     for (BitmapGaraje& b : bitmaps) {
         if (!b.enUso || !b.fuente || !b.compuesta) continue;
         if (b.ultimoDesp != Desplazamiento) {

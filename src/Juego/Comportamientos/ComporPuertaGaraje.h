@@ -12,6 +12,8 @@
 
 class GEBitmap;
 class GEBitmapRLE16;
+class GEObjeto3D;
+class GEObjetoEfecto;
 class PoligonoSuelo;
 
 // The clipping and two-class split of a composed shutter image, in 16.16 columns per row.
@@ -75,6 +77,8 @@ public:
     const BitmapGaraje& GetBitmap(int i) const { return bitmaps[i]; }
     // The image a viewer shows (null when none).
     GEBitmap* GetHueco(int i) const { return i >= 0 && i < kNumHuecos ? huecos[i] : nullptr; }
+    // The scene object that draws the slots (null while the scenario has no scene).
+    GEObjeto3D* GetObjetoEscena() const { return objeto; }
     const std::vector<PoligonoSuelo*>& GetPoligonosTransfer() const { return PoligonosTransfer; }
     void SetPoligonosTransfer(std::vector<PoligonoSuelo*> l) { PoligonosTransfer = std::move(l); }
 
@@ -83,6 +87,8 @@ private:
     // The library, source images and composed images; 1 when the library or an image is missing.
     int CreaDibujo();
     void LiberaDibujo();
+    // The scene object with the effect that shows the image slots, in the door's scenario.
+    void CreaObjetoEscena();
     void AplicaTransfers();
     // Recomposes every used image whose displacement changed and sets the viewers' slots.
     void Recompone();
@@ -108,4 +114,7 @@ private:
 
     GEBitmap* huecos[kNumHuecos] = {};
     std::vector<uint8_t> filaTrabajo;
+    GEObjeto3D* objeto = nullptr;
+    GEObjetoEfecto* efecto = nullptr;
+    int32_t escenarioObjeto = -1;
 };

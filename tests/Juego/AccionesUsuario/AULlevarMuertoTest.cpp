@@ -16,6 +16,7 @@
 
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
@@ -534,6 +535,10 @@ TEST_F(AULlevarMuertoPrueba, ObjetosSegunSuClase) {
     };
     const Caso casos[] = {{"barrel", 66, AUTransportaObjeto::kModoBarril},
                           {"crate", 0, AUTransportaObjeto::kModoObjeto}};
+    // Bare animators: the load follows its carrier's while carried, so it plays what his gives.
+    Animador delPortador, delObjeto;
+    bicho->animador = &delPortador;
+    cuerpo->animador = &delObjeto;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         cuerpo->tipo = c.tipo;
@@ -545,6 +550,8 @@ TEST_F(AULlevarMuertoPrueba, ObjetosSegunSuClase) {
         EXPECT_EQ(transporte->estado, AUTransportaObjeto::CARGANDO);
         EXPECT_TRUE(transporte->IsLlevando());
         EXPECT_EQ(motor.modos, std::vector<int32_t>{c.modo});
+        EXPECT_EQ(delObjeto.GetLider(), bicho.get());
+        EXPECT_EQ(delPortador.GetSeguidor(), cuerpo.get());
         EstadoInterfazUnidad e;
         transporte->AplicaRepresentacion(e);
         EXPECT_EQ(e.p.mascaraObjetos & 0x10000, 0u);
@@ -563,7 +570,11 @@ TEST_F(AULlevarMuertoPrueba, ObjetosSegunSuClase) {
         EXPECT_EQ(oyente.eventos,
                   (std::vector<int32_t>{AUTransportaObjeto::kEventoCogido, AUTransportaObjeto::kEventoSoltado}));
         EXPECT_EQ(motor.aPie, 1);
+        EXPECT_EQ(delObjeto.GetLider(), nullptr);
+        EXPECT_EQ(delPortador.GetSeguidor(), nullptr);
     }
+    bicho->animador = nullptr;
+    cuerpo->animador = nullptr;
 }
 
 TEST_F(AULlevarMuertoPrueba, ObjetoSinDestinoOGolpeadoSeDeja) {
