@@ -120,7 +120,7 @@ std::string TextoMisionAndenDemo() {
 // with a group program that drives the main viewer in VISORES; the rescue with the collection's pieces to pick up in
 // RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO; the harbour with
 // a parametric militiaman and his bazooka in MILICIA; the diving ground with a crowd person surfacing by its script in
-// BUZO.
+// BUZO; the training ground whose quay gun a bomb blows up in OBUS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -176,7 +176,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"RY", "RY", TextoMisionTrozosDemo, true},
                          {"BANCO", "BANCO", TextoMisionBancoDemo, true},
                          {"MILICIA", "MILICIA", TextoMisionMiliciaDemo, true},
-                         {"BUZO", "BUZO", TextoMisionBuzoDemo, true}};
+                         {"BUZO", "BUZO", TextoMisionBuzoDemo, true},
+                         {"OBUS", "OBUS", TextoMisionObusDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
