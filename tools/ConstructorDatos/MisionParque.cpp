@@ -4,7 +4,8 @@
 // event BOOM) blows it up into its burnt-out wreck. South of the squad the harbour's lorry (CAMION_PARQUE,
 // 600 240, facing west) does the same, its bomb (BOMBA_CAMION) set off by the event ROTO. The
 // event RUIN sets off bombs by the harbour's tank, patrol boat and barge, which end as their
-// wrecks.
+// wrecks. OBUS is the training ground whose quay gun a bomb beside it (set off by the event OBUS)
+// leaves in its wreck.
 #include "ConstructorDatos/MisionParque.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -101,5 +102,20 @@ std::string TextoMisionParqueDemo() {
     if (!DestruiblePorBomba(t, "TANQUE1", "20") || !DestruiblePorBomba(t, "PATRULLERA1", "0") ||
         !DestruiblePorBomba(t, "BARCAZA1", "0"))
         return {};
+    return t;
+}
+
+std::string TextoMisionObusDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // The gun stands east on the quay, where neither the bomb's blast nor its own wreck's reaches the
+    // squad or the soldier on the quay.
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t q = t.find(antes);
+    if (q == std::string::npos || !DestruiblePorBomba(t, "CANION1", "20") ||
+        !Cambia(t, ".TOKEN CANION1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 540 60 0 ) ]",
+                ".TOKEN CANION1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 820 40 0 ) ]"))
+        return {};
+    t.insert(q,
+             "  # A bomb beside the quay's gun, set off by the event OBUS.\n" + Bomba("BOMBA_CANION", 860, 20, "OBUS"));
     return t;
 }

@@ -6,3 +6,7 @@
 
 // The training ground's mission file with the jeep JEEP_PARQUE and the bomb BOMBA_PARQUE.
 std::string TextoMisionParqueDemo();
+
+// The training ground's mission file with the quay's gun CANION1 ended by a bomb's blast: the bomb
+// BOMBA_CANION beside it, set off by the mission event OBUS.
+std::string TextoMisionObusDemo();

@@ -189,7 +189,8 @@ void ComporAsiento::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_LEVANTA: {
             const auto* aviso = reinterpret_cast<const AvisoBajada*>(parametro);
             if (!aviso || !aviso->bicho) break;
-            if (animador) animador->Levanta(aviso->bicho, aviso->numPlaza, 0);
+            // One who gets up stands in the world again: he keeps his senses.
+            if (animador) animador->Levanta(aviso->bicho, aviso->numPlaza, 1);
             if (noChocableDentro && sacado && !(aviso->bicho->listasMundo & LISTA_CHOC) && g_Mundo)
                 g_Mundo->AddBichoAListas(aviso->bicho, LISTA_CHOC, 1);
             if (pasajeros) pasajeros->BajaPasajero(aviso);

@@ -102,7 +102,8 @@ void ComporAsientoEscondite::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_LEVANTA: {
             const auto* aviso = reinterpret_cast<const AvisoBajada*>(parametro);
             if (!aviso || !aviso->bicho) return;
-            if (animador) animador->Levanta(aviso->bicho, aviso->numPlaza, 0);
+            // One who gets up stands in the world again: he keeps his senses.
+            if (animador) animador->Levanta(aviso->bicho, aviso->numPlaza, 1);
             if (pasajeros) pasajeros->BajaPasajero(aviso);
             return;
         }

@@ -3,9 +3,11 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Motores/Motor.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -67,19 +69,78 @@ void ColocaOcupantesMontura(Bicho* dueno) {
         if (o && o->bicho && o->bicho != dueno) ColocaEnPlazaMontura(dueno, o->bicho, o->numPlaza);
 }
 
-void AnimadorMontura::Update() { ColocaOcupantesMontura(dueno); }
+bool AnimadorMontura::GetPosicionPlaza(int32_t numPlaza, float (&pos)[3], PoligonoSuelo** pol, uint32_t* angulo) const {
+    const Habitaculo* h = dueno ? dueno->habitaculo : nullptr;
+    if (!cargado || !pol || !angulo || !h || numPlaza < 0 || size_t(numPlaza) >= h->plazas.size()) return false;
+    const PlazaHabitaculo& p = h->plazas[size_t(numPlaza)];
+    // Seated, the place's inside point; getting up, its outside one.
+    const bool dentro = p.ocupada != 0;
+    const float* local = dentro ? p.posDentro : p.posFuera;
+    const double a = double(dueno->angulo) * 3.14159265358979323846 / 2147483648.0;
+    pos[0] = dueno->pos[0] + float(std::cos(a) * local[0] - std::sin(a) * local[1]);
+    pos[1] = dueno->pos[1] + float(std::sin(a) * local[0] + std::cos(a) * local[1]);
+    const PoligonoSuelo* suelo = dueno->poligono;
+    pos[2] = flotante ? dueno->pos[2] : (suelo ? suelo->GetAlturaEn(pos[0], pos[1]) : dueno->pos[2]) + local[2];
+    *angulo = dueno->angulo + (dentro ? p.anguloDentro : p.anguloFuera);
+    *pol = dueno->poligono;
+    if (Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr)
+        if (PoligonoSuelo* otro = s->FindPoligonoDesde(dueno->pos, pos, dueno->poligono)) *pol = otro;
+    return true;
+}
+
+void AnimadorMontura::Update() {
+    const Habitaculo* h = dueno ? dueno->habitaculo : nullptr;
+    if (!h) return;
+    for (const auto& o : h->ocupantes) {
+        Bicho* b = o ? o->bicho : nullptr;
+        float p[3];
+        PoligonoSuelo* pol = nullptr;
+        uint32_t a = 0;
+        if (!b || b == dueno || !GetPosicionPlaza(o->numPlaza, p, &pol, &a)) continue;
+        if (b->motor) a += uint32_t(b->motor->GetTickMarca(ArgsMotor{}));
+        if (b->escenario == dueno->escenario)
+            b->SetPosicionPoligono(p, pol, a);
+        else
+            b->Teleporta(p, a, dueno->escenario, pol, 0);
+    }
+}
 
 void AnimadorMontura::Sienta(const AvisoSubida* aviso) {
     OcupanteHabitaculo* o = aviso ? aviso->ocupante : nullptr;
     if (!o || !o->bicho || !dueno || o->bicho == dueno) return;
-    o->bicho->SetVisible(true);
+    Bicho* b = o->bicho;
+    b->SetVisible(true);
     if (!sinAnimador && dueno->habitaculo) dueno->habitaculo->EnlazaAnimadorOcupante(o);
     if (o->plaza) o->plaza->ocupada = 1;
-    ColocaEnPlazaMontura(dueno, o->bicho, o->numPlaza);
+    float p[3];
+    PoligonoSuelo* pol = nullptr;
+    uint32_t a = 0;
+    if (GetPosicionPlaza(o->numPlaza, p, &pol, &a)) b->SetPosicionPoligono(p, pol, a);
+    // Seated, it stays in the world's lists but the collision one, and sees and hears.
+    if (b->interaccion) b->interaccion->SuspendFlags(8);
+    b->SetVistaActiva(true);
+    b->SetOidoActivo(true);
 }
 
-void AnimadorMontura::Levanta(Bicho* b, int32_t, int32_t) {
-    if (b) b->SetVisible(true);
+void AnimadorMontura::Levanta(Bicho* b, int32_t numPlaza, int32_t mantieneSentidos) {
+    if (!b) return;
+    Habitaculo* h = dueno ? dueno->habitaculo : nullptr;
+    PlazaHabitaculo* plaza =
+        h && numPlaza >= 0 && size_t(numPlaza) < h->plazas.size() ? &h->plazas[size_t(numPlaza)] : nullptr;
+    if (plaza) {
+        plaza->ocupada = 0;
+        b->SetVisible(plaza->pintada != 0);
+    }
+    if (!mantieneSentidos) {
+        b->SetVistaActiva(false);
+        b->SetOidoActivo(false);
+    }
+    if (b->motor) b->motor->Stop();
+    float p[3];
+    PoligonoSuelo* pol = nullptr;
+    uint32_t a = 0;
+    if (GetPosicionPlaza(numPlaza, p, &pol, &a)) b->SetPosicionPoligono(p, pol, a);
+    if (b->interaccion) b->interaccion->RestoreFlags();
 }
 
 int AnimadorMontura::Serializa(int grabar, StreamGrabacion* s) {

@@ -6,6 +6,7 @@
 
 class Bicho;
 class NodoMsb;
+class PoligonoSuelo;
 class StreamGrabacion;
 struct AvisoSubida;
 
@@ -20,10 +21,16 @@ public:
     bool IsListo() const { return true; }
     // Every seated occupant at its place position, floor polygon and heading.
     void Update();
-    // The character becomes visible, takes the place and stands at it.
+    // The character becomes visible, takes the place, stands at it and sees and hears; it stays
+    // out of the world's collision list only.
     void Sienta(const AvisoSubida* aviso);
-    // The character leaves the place.
-    void Levanta(Bicho* b, int32_t numPlaza, int32_t flag);
+    // The character leaves the place: shown as the place draws its sitter, stopped, put at the
+    // place's outside point and back out of the lists it left on entering; vision and hearing go
+    // off unless mantieneSentidos is set.
+    void Levanta(Bicho* b, int32_t numPlaza, int32_t mantieneSentidos);
+    // The world point, floor and heading of a place: inside while it is taken, outside otherwise;
+    // false for an unloaded manager or a place it does not have.
+    bool GetPosicionPlaza(int32_t numPlaza, float (&pos)[3], PoligonoSuelo** pol, uint32_t* angulo) const;
     // The loaded byte and, when set, "GEST", the owner, the two options and "GEST"; 0 or 1.
     int Serializa(int grabar, StreamGrabacion* s);
 

@@ -11,6 +11,9 @@
 #include "Juego/Comportamientos/ComporAsiento.h"
 #include "Juego/Comportamientos/ComporAsientoEscondite.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Oido.h"
+#include "Juego/Sentidos/Vista.h"
+#include "Juego/Vehiculos/AnimadorMontura.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +181,94 @@ TEST_F(Asientos, NoChocableDentroSacaYDevuelveSoloAlQueEstaba) {
     Sienta(1, ComporAsiento::EV_SIENTA);
     Levanta(1);
     EXPECT_FALSE(dos.listasMundo & LISTA_CHOC);
+}
+
+TEST_F(Asientos, ElGestorDelAsientoLevantaAlSentadoComoPintaSuPlaza) {
+    Vista vista;
+    Oido oido;
+    uno.vista = &vista;
+    uno.oido = &oido;
+    hab.plazas[0].posDentro[0] = 8;
+    hab.plazas[0].tieneExterior = 1;
+    hab.plazas[0].posFuera[1] = -25;
+    AnimadorMontura gestor;
+    ASSERT_EQ(gestor.Init(Nodo("[ ]")), 0);
+    ASSERT_EQ(gestor.SetBicho(&asiento), 0);
+    const struct {
+        uint8_t pintada;
+        int32_t mantieneSentidos;
+    } casos[] = {{1, 1}, {0, 1}, {1, 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(int(k.pintada) * 10 + k.mantieneSentidos);
+        hab.plazas[0].pintada = k.pintada;
+        vista.SetActiva(false);
+        vista.flags = 0;
+        oido.SetActivo(false);
+        uno.SetVisible(false);
+        AvisoSubida a{&ocupantes[0], 0, 0};
+        gestor.Sienta(&a);
+        EXPECT_TRUE(uno.visibleDeseado);
+        EXPECT_EQ(hab.plazas[0].ocupada, 1);
+        EXPECT_TRUE(vista.IsActiva());
+        EXPECT_TRUE(oido.IsActivo());
+        EXPECT_FLOAT_EQ(uno.pos[0], 108);
+        EXPECT_FLOAT_EQ(uno.pos[1], 100);
+        gestor.Levanta(&uno, 0, k.mantieneSentidos);
+        EXPECT_EQ(uno.visibleDeseado, k.pintada);
+        EXPECT_EQ(hab.plazas[0].ocupada, 0);
+        // Asked off, both senses go at their next update.
+        EXPECT_EQ(vista.apagar, k.mantieneSentidos ? 0 : 1);
+        EXPECT_EQ(oido.apagar, k.mantieneSentidos ? 0 : 1);
+        // Up, at the place's outside point.
+        EXPECT_FLOAT_EQ(uno.pos[0], 100);
+        EXPECT_FLOAT_EQ(uno.pos[1], 75);
+    }
+    // A place the seat does not have changes nothing but the senses and the motor.
+    uno.SetVisible(false);
+    gestor.Levanta(&uno, 5, 1);
+    EXPECT_FALSE(uno.visibleDeseado);
+    uno.vista = nullptr;
+    uno.oido = nullptr;
+}
+
+TEST_F(Asientos, QuienSeLevantaDelBancoConservaSusSentidos) {
+    Vista vista;
+    Oido oido;
+    uno.vista = &vista;
+    uno.oido = &oido;
+    Crea<ComporAsiento>(kBanco);
+    Sienta(0, ComporAsiento::EV_SIENTA);
+    Levanta(0);
+    EXPECT_TRUE(vista.IsActiva());
+    EXPECT_EQ(vista.apagar, 0);
+    EXPECT_TRUE(oido.IsActivo());
+    EXPECT_EQ(oido.apagar, 0);
+    uno.vista = nullptr;
+    uno.oido = nullptr;
+}
+
+TEST_F(Asientos, ElSentadoSigueAlAsientoYFlotanteTomaSuAltura) {
+    hab.plazas[0].posDentro[0] = 8;
+    hab.plazas[0].posDentro[2] = 5;
+    for (const char* gestor : {"[ ]", "[ .FLOTANTE 1 ]"}) {
+        SCOPED_TRACE(gestor);
+        const bool flota = std::string(gestor).find("FLOTANTE") != std::string::npos;
+        Crea<ComporAsiento>((std::string("[ .GESTOR_ANIMACIONES ") + gestor + " .GESTOR_PASAJEROS [ ] ]").c_str());
+        hab.plazas[0].ocupada = 1;
+        auto o = std::make_unique<OcupanteHabitaculo>(ocupantes[0]);
+        hab.ocupantes.push_back(std::move(o));
+        asiento.pos[0] = 120;
+        asiento.pos[2] = 3;
+        asiento.angulo = 0x40000000u; // a quarter turn
+        Tick();
+        EXPECT_NEAR(uno.pos[0], 120, 1e-4);
+        EXPECT_NEAR(uno.pos[1], 108, 1e-4);
+        EXPECT_FLOAT_EQ(uno.pos[2], flota ? 3 : 5);
+        EXPECT_EQ(uno.angulo, asiento.angulo);
+        hab.ocupantes.clear();
+        asiento.pos[0] = 100, asiento.pos[2] = 0, asiento.angulo = 0;
+        c->QuitaBicho();
+    }
 }
 
 TEST_F(Asientos, AsientoGuardaYCargaIgual) {
