@@ -120,8 +120,7 @@ Bicho* Mundo::FindBichoEnPoligono(const PoligonoSuelo* poligono) const {
     if (i >= 0 && size_t(i) < listasSector.size() && listasSector[size_t(i)])
         for (IteradorLista<Bicho*> it(*listasSector[size_t(i)]); !it.IsFin(); it.Next())
             if (it.Get() && it.Get()->poligono == poligono) return it.Get();
-    // The door held in the polygon's door slot.
-    return poligono->puertaRegistrada;
+    return nullptr;
 }
 
 ListaEnlazada<Bicho*>* Mundo::FindRegistroPoligono(const PoligonoSuelo* poligono) {

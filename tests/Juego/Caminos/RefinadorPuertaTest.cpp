@@ -31,7 +31,12 @@ protected:
         datos->delante = PosMundo{500, 150, 0, p[2]};
         puerta.datosTipo = datos;
         puerta.poligono = p[1];
+        puerta.escenario = 0;
         p[1]->puertaRegistrada = &puerta;
+        // The door stands in its scenario's list too, where the polygon look-up finds it.
+        mundo.listasSector.assign(1, new ListaEnlazada<Bicho*>);
+        mundo.cargado = 1;
+        ASSERT_EQ(mundo.AddBichoSector(&puerta), 0);
         // Near the door on the first square, through the door's square, to the far one.
         ASSERT_EQ(t.Reset(), 0);
         ASSERT_EQ(t.SetNumEntradas(3), 0);
@@ -47,6 +52,10 @@ protected:
     }
     void TearDown() override {
         p[1]->puertaRegistrada = nullptr;
+        mundo.QuitaBichoSector(&puerta);
+        for (auto* l : mundo.listasSector) delete l;
+        mundo.listasSector.clear();
+        mundo.cargado = 0;
         puerta.datosTipo = nullptr;
         delete datos;
         b.motor = nullptr;
@@ -118,7 +127,10 @@ TEST_F(RefinadorPuerta, SinPuertaOSinLadoElPasoFalla) {
     } casos[] = {{"no door", true, 100, 0}, {"sides elsewhere", false, 500, 2}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        p[1]->puertaRegistrada = c.sinPuerta ? nullptr : &puerta;
+        mundo.QuitaBichoSector(&puerta);
+        if (!c.sinPuerta) {
+            ASSERT_EQ(mundo.AddBichoSector(&puerta), 0);
+        }
         datos->frente = PosMundo{c.frenteX, 150, 0, p[c.frente]};
         datos->abierta = 1;
         DePie(50, 150, p[0], 0);

@@ -175,8 +175,9 @@ TEST_F(RegistrosPuerto, BloqueoDePoligonosDePuertaYGancho) {
     puertaPrueba.compor = nullptr;
 }
 
-// The sector door registers itself in its scenario's list, where the polygon look-up finds it;
-// the list takes a character once and refuses while walked or before the world is loaded.
+// The sector door registers itself in its scenario's list, where the polygon look-up finds it (and
+// only there, not in the polygon's door slot); the list takes a character once and refuses while walked or before the
+// world is loaded.
 TEST_F(RegistrosPuerto, ListasDeEscenarioYBichoEnPoligono) {
     Bicho* puerta = mundo.FindBicho("PS_OFICINA");
     ASSERT_NE(puerta, nullptr);
@@ -188,6 +189,10 @@ TEST_F(RegistrosPuerto, ListasDeEscenarioYBichoEnPoligono) {
     EXPECT_EQ(mundo.QuitaBichoSector(puerta), 1);
     EXPECT_EQ(mundo.FindBichoEnPoligono(puerta->poligono), nullptr);
     EXPECT_EQ(mundo.AddBichoSector(nullptr), 1);
+    // The polygon's door slot is not the scenario's list: a door held there alone is not found.
+    ASSERT_TRUE(mundo.OcupaPoligono(puerta));
+    EXPECT_EQ(mundo.FindBichoEnPoligono(puerta->poligono), nullptr);
+    EXPECT_TRUE(mundo.DesocupaPoligono(puerta));
 
     ListaEnlazada<Bicho*>* lista = mundo.listasSector[size_t(puerta->escenario)];
     {
