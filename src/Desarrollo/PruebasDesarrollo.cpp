@@ -1182,6 +1182,14 @@ void PruebasDesarrollo::Fin() {
                                    InformeDesarrollo::Real(v->pos[2]));
         }
     }
+    // The doors held in their floor polygons' door slots.
+    for (uint32_t k = 0; const Sector* s = g_Mundo->GetSector(k); ++k) {
+        const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
+        for (int32_t j = 0; j < n; ++j)
+            if (const Bicho* d = s->GetPoligonoGlobal(uint32_t(j))->puertaRegistrada)
+                informe_.Linea("HUECOPUERTA " + std::string(s->nombre) + " " + std::to_string(j) + " " +
+                               TokenPrueba(d));
+    }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m))
             for (const std::string& c : LineasCelda(*b)) informe_.Linea(c);

@@ -275,8 +275,10 @@ void ComporPuerta::CalculaPuntos() {
 }
 
 void ComporPuerta::QuitaBicho() {
-    if (bicho && g_Mundo)
+    if (bicho && g_Mundo) {
         if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaPuerta(bicho);
+        g_Mundo->DesocupaPoligono(bicho);
+    }
     SueltaDuenoPaso(&datos);
     Compor::QuitaBicho();
 }
@@ -299,6 +301,8 @@ void ComporPuerta::PostInit() {
         o.soloAgachado |= datos.soloAgachado;
         o.soloCanijos |= datos.soloCanijos;
     }
+    // The door takes its polygon's door slot.
+    if (g_Mundo) g_Mundo->OcupaPoligono(bicho);
     if (animacion[0][0]) {
         uint32_t a = bicho->angulo;
         if (!(datos.flags & 1)) a += 0x80000000u;

@@ -207,6 +207,24 @@ TEST_F(RegistrosPuerto, ListasDeEscenarioYBichoEnPoligono) {
     EXPECT_EQ(mundo.FindBichoEnPoligono(puerta->poligono), puerta);
 }
 
+// A door between places takes its polygon's door slot when it is set up and gives it up when its
+// behaviour leaves it; the slot takes one door: the loading door, on the store's polygon after the
+// yard door, is refused.
+TEST_F(RegistrosPuerto, LaPuertaOcupaElHuecoDeSuPoligonoYLoDejaAlQuitarse) {
+    Bicho* puerta = mundo.FindBicho("PU_ALMACEN");
+    Bicho* carga = mundo.FindBicho("PU_CARGA");
+    ASSERT_TRUE(puerta && carga && puerta->poligono);
+    PoligonoSuelo* p = puerta->poligono;
+    EXPECT_EQ(p->puertaRegistrada, puerta);
+    EXPECT_EQ(carga->poligono, p);
+    EXPECT_FALSE(mundo.OcupaPoligono(carga)) << "one door a slot";
+    auto* c = dynamic_cast<ComporPuerta*>(puerta->GetComportamiento());
+    ASSERT_NE(c, nullptr);
+    c->QuitaBicho();
+    EXPECT_EQ(p->puertaRegistrada, nullptr);
+    EXPECT_EQ(c->SetBicho(puerta), 0);
+}
+
 // A polygon in several dive zones of its scenario takes the last one's destination; outside them,
 // or where the matching zone names none, the scenario's own.
 TEST_F(RegistrosPuerto, DestinoDeBuceoPorZonasDelPoligono) {
