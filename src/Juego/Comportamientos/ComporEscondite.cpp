@@ -7,6 +7,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
@@ -145,6 +146,11 @@ void ComporEscondite::Update() {
 void ComporEscondite::Mensaje(int32_t evento, intptr_t parametro) {
     if (evento == EV_ENTRA) {
         Mete(reinterpret_cast<Bicho*>(parametro));
+        return;
+    }
+    // A hit on the hiding place is shared among those inside.
+    if (evento == kEventoImpactoEscondite) {
+        if (const auto* m = reinterpret_cast<const MensajeImpacto*>(parametro)) gestor.lista.RepartoImpacto(*m);
         return;
     }
     auto* s = reinterpret_cast<SalidaEscondite*>(parametro);

@@ -42,6 +42,7 @@ public:
     static constexpr int32_t kTicksPendiente = 30;
     static constexpr uint32_t kFlagCanijo = 0x400;
     enum Evento : int32_t { EV_ENTRA = 137, EV_SALE = 138, EV_SALE_HACIA = 139, EV_SALE_EN = 140 };
+    static constexpr int32_t kEventoImpactoEscondite = 5;
     // A saved pending count above this is a damaged save.
     static constexpr int32_t kMaxPendientes = 1024;
 

@@ -149,6 +149,31 @@ TEST_F(Fosas, ImpactoRepartidoEntreLosDeDentro) {
     EXPECT_EQ(ListaPasajeros::CuotaImpacto(DANO_MATA_B, 0, 0), 0);
 }
 
+// A plain hiding place shares a hit among those inside as the foxhole does.
+TEST_F(Fosas, ElEsconditeRepartaElImpactoComoLaFosa) {
+    ComporEscondite e;
+    ASSERT_EQ(e.Init(Nodo("[ .CUANTOS_CABEN 2 ]")), 0);
+    ASSERT_EQ(e.SetBicho(&fosa), 0);
+    e.PostInit();
+    for (Bicho* b : {&gente[0], &gente[1]}) e.Mensaje(ComporEscondite::EV_ENTRA, reinterpret_cast<intptr_t>(b));
+    PlantillaOrden p;
+    p.datos.modoDano = DANO_RESTA;
+    p.datos.cantidad = 90;
+    MensajeImpacto m;
+    m.plantilla = &p;
+    e.Mensaje(ComporEscondite::kEventoImpactoEscondite, reinterpret_cast<intptr_t>(&m));
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(receptores[i].ordenes.size(), 1u);
+        EXPECT_EQ(receptores[i].ordenes[0].tipo, ListaPasajeros::kPlantillaReparto);
+        EXPECT_EQ(receptores[i].ordenes[0].cantidad, 45);
+    }
+    EXPECT_TRUE(receptores[2].ordenes.empty());
+    for (Bicho* b : {&gente[0], &gente[1]}) {
+        SalidaEscondite s{b, 0, PosMundo{50, 50, 0, b->poligono}};
+        e.Mensaje(ComporEscondite::EV_SALE_EN, reinterpret_cast<intptr_t>(&s));
+    }
+    e.QuitaBicho();
+}
 TEST_F(Fosas, DosEntradasLaMantienenTreintaYUnTicksTrasLaUltima) {
     Crea("[ .CUANTOS_CABEN 2 ]");
     Entra(gente[0]);
