@@ -36,3 +36,7 @@ std::string TextoRecPatrullaPerroDemo();
 std::string TextoRecPatrullaCocodriloDemo();
 // The parrot's two routes, for the bank of DARSENA's routes.
 std::string TextoRutasPajaroFortinDemo();
+// A rifleman on foot whose patrol walks his one round (the default of his own route bank), standing
+// at XYZ ("x y z") of ESCENARIO.
+std::string TextoSoldadoDeRonda(const std::string& token, const std::string& escenario, const std::string& xyz,
+                                const RutaTexto& ronda);
