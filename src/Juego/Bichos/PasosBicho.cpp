@@ -309,7 +309,8 @@ Bicho* Bicho::FindPuertaCerca() const {
     const float p[2] = {pos[0], pos[1]};
     for (const Ocupante& o : poligono->ocupantes) {
         Bicho* b = o.GetBicho();
-        if (!b || b == this || o.GetIndiceSector() != escenario) continue;
+        // A load it tows stands where it stands and is no door to step out of.
+        if (!b || b == this || b->remolcador == this || o.GetIndiceSector() != escenario) continue;
         VolColision* v = o.GetVolumen();
         if (!v) continue;
         float q[3];

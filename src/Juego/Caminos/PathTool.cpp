@@ -67,13 +67,15 @@ int32_t SlotParaCarga(int32_t guardado) {
 }
 
 // Whether an occupant other than the owner holds the point: the owner never stands in his own way,
-// so a target within his own volume (a ladder's end a step away) stays reachable.
+// so a target within his own volume (a ladder's end a step away) stays reachable; nor does the load
+// he tows, which stands where he stands.
 bool OcupadoPorOtro(const PoligonoSuelo* poligono, const float punto[3], const Bicho* dueno) {
     if (!(poligono->flags & PoligonoSuelo::kConOcupantes)) return false;
     const int32_t sector = poligono->GetSector() ? poligono->GetSector()->GetIndice() : -1;
     const float p[2] = {punto[0], punto[1]};
     for (const Ocupante& o : poligono->ocupantes) {
-        if ((dueno && o.GetBicho() == dueno) || o.GetIndiceSector() != sector) continue;
+        const Bicho* e = o.GetBicho();
+        if ((dueno && e && (e == dueno || e->remolcador == dueno)) || o.GetIndiceSector() != sector) continue;
         VolColision* v = o.GetVolumen();
         if (!v) continue;
         float pos[3];

@@ -336,7 +336,8 @@ void MotorPeaton::PlanificaAvance() {
         const Ocupante* elegido = nullptr;
         int32_t aristaEntrada = -1, aristaSalida = -1;
         for (const Ocupante& o : dueno->poligono->ocupantes) {
-            if (o.GetBicho() == dueno) continue;
+            // Nor is the owner's own towed load walked round.
+            if (o.GetBicho() && (o.GetBicho() == dueno || o.GetBicho()->remolcador == dueno)) continue;
             VolColision* v = o.GetVolumen();
             if (!v) continue;
             float pos[3];

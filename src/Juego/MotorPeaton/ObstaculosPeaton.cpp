@@ -55,8 +55,8 @@ bool MotorPeaton::HayObstaculoEn(const PasoMotor& paso) {
     const float p[2] = {paso.pos[0], paso.pos[1]};
     for (const Ocupante& o : pol->ocupantes) {
         if (Bicho* e = o.GetBicho()) {
-            // What is held or carried inside something stands in no one's way.
-            if (e == dueno || e == dueno->portador || e->contenedor) continue;
+            // What is held or carried inside something stands in no one's way, nor a load the owner tows.
+            if (e == dueno || e == dueno->portador || e->contenedor || e->remolcador == dueno) continue;
             if (ColisionaBicho(paso, e)) {
                 bichosMov[0] = e;
                 return true;

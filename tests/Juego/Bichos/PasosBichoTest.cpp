@@ -221,6 +221,14 @@ TEST(PasosBicho, FindPuertaCercaPorVolumenYEscenario) {
         pol.flags = c.flags;
         EXPECT_EQ(quien.FindPuertaCerca(), c.encuentra ? &puerta : nullptr);
     }
+    // A load he tows stands round him and is no door he must step out of.
+    quien.pos[0] = 55, quien.pos[1] = 45, quien.escenario = 1;
+    pol.flags = PoligonoSuelo::kConOcupantes;
+    puerta.remolcador = &quien;
+    EXPECT_EQ(quien.FindPuertaCerca(), nullptr);
+    puerta.remolcador = &caja;
+    EXPECT_EQ(quien.FindPuertaCerca(), &puerta);
+    puerta.remolcador = nullptr;
     quien.poligono = nullptr;
     EXPECT_EQ(quien.FindPuertaCerca(), nullptr);
     puerta.volumen = nullptr;

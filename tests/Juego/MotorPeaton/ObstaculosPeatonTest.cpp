@@ -126,6 +126,13 @@ TEST_F(ObstaculosPeaton, SinBloqueoQueNoCuenta) {
     b.portador = &a;
     EXPECT_FALSE(m.HayObstaculoEn(dentro));
     b.portador = nullptr;
+    // Nor does a load the owner tows, which stands where he stands; one towed by another does.
+    a.remolcador = &b;
+    EXPECT_FALSE(m.HayObstaculoEn(dentro));
+    Bicho ajeno("AJENO");
+    a.remolcador = &ajeno;
+    EXPECT_TRUE(m.HayObstaculoEn(dentro));
+    a.remolcador = nullptr;
     // Without a volume, off the floor or on a polygon without occupants.
     b.volumen = nullptr;
     EXPECT_FALSE(m.HayObstaculoEn(dentro));
