@@ -38,11 +38,11 @@ TEST(EntrenoLinea, ElComandoAtontaAmordazaYEscondeAlSoldado) {
     EXPECT_EQ(comando[46][10], "56");
     EXPECT_EQ(comando[50][10], "72");
     EXPECT_EQ(comando[55][10], "14");
-    EXPECT_EQ(comando[150][10], "14");
-    EXPECT_EQ(comando[152][10], "0");
+    EXPECT_EQ(comando[155][10], "14");
+    EXPECT_EQ(comando[157][10], "0");
     // While carried the body is where its carrier is; the length walked with it.
     float llevado = 0;
-    for (size_t i = 56; i < 151; ++i) {
+    for (size_t i = 56; i < 156; ++i) {
         EXPECT_EQ(soldado[i][3] + " " + soldado[i][4], comando[i][3] + " " + comando[i][4]) << i;
         llevado += std::hypot(std::stof(comando[i][3]) - std::stof(comando[i - 1][3]),
                               std::stof(comando[i][4]) - std::stof(comando[i - 1][4]));
