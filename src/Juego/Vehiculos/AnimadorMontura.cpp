@@ -25,6 +25,21 @@ bool SerializaTag(int grabar, StreamGrabacion* s) {
     return !s->HayError() && std::memcmp(t, kTagGestor, 4) == 0;
 }
 
+// A place's point local to the mount, turned with it and set where it stands (x and y).
+void GiraEnMontura(const Bicho* dueno, const float local[3], float pos[3]) {
+    const double a = double(dueno->angulo) * 3.14159265358979323846 / 2147483648.0;
+    pos[0] = dueno->pos[0] + float(std::cos(a) * local[0] - std::sin(a) * local[1]);
+    pos[1] = dueno->pos[1] + float(std::sin(a) * local[0] + std::cos(a) * local[1]);
+}
+
+// The floor polygon under a point of the mount: its own, or the one the way there reaches.
+PoligonoSuelo* PoligonoEnMontura(const Bicho* dueno, const float pos[3]) {
+    PoligonoSuelo* pol = dueno->poligono;
+    if (Sector* s = pol ? pol->GetSector() : nullptr)
+        if (PoligonoSuelo* otro = s->FindPoligonoDesde(dueno->pos, pos, pol)) pol = otro;
+    return pol;
+}
+
 } // namespace
 
 int AnimadorMontura::Init(const NodoMsb* nodo) {
@@ -52,14 +67,10 @@ void ColocaEnPlazaMontura(Bicho* dueno, Bicho* b, int32_t numPlaza) {
     const Habitaculo* h = dueno ? dueno->habitaculo : nullptr;
     if (!b || !h || numPlaza < 0 || uint32_t(numPlaza) >= h->numPlazas) return;
     const PlazaHabitaculo& p = h->plazas[size_t(numPlaza)];
-    const double a = double(dueno->angulo) * 3.14159265358979323846 / 2147483648.0;
-    const float ox = p.posDentro[0], oy = p.posDentro[1];
-    const float pos[3] = {dueno->pos[0] + float(std::cos(a) * ox - std::sin(a) * oy),
-                          dueno->pos[1] + float(std::sin(a) * ox + std::cos(a) * oy), dueno->pos[2] + p.posDentro[2]};
-    PoligonoSuelo* pol = dueno->poligono;
-    if (Sector* s = pol ? pol->GetSector() : nullptr)
-        if (PoligonoSuelo* otro = s->FindPoligonoDesde(dueno->pos, pos, pol)) pol = otro;
-    b->SetPosicionPoligono(pos, pol, dueno->angulo + p.anguloDentro);
+    float pos[3];
+    GiraEnMontura(dueno, p.posDentro, pos);
+    pos[2] = dueno->pos[2] + p.posDentro[2];
+    b->SetPosicionPoligono(pos, PoligonoEnMontura(dueno, pos), dueno->angulo + p.anguloDentro);
 }
 
 void ColocaOcupantesMontura(Bicho* dueno) {
@@ -76,15 +87,11 @@ bool AnimadorMontura::GetPosicionPlaza(int32_t numPlaza, float (&pos)[3], Poligo
     // Seated, the place's inside point; getting up, its outside one.
     const bool dentro = p.ocupada != 0;
     const float* local = dentro ? p.posDentro : p.posFuera;
-    const double a = double(dueno->angulo) * 3.14159265358979323846 / 2147483648.0;
-    pos[0] = dueno->pos[0] + float(std::cos(a) * local[0] - std::sin(a) * local[1]);
-    pos[1] = dueno->pos[1] + float(std::sin(a) * local[0] + std::cos(a) * local[1]);
+    GiraEnMontura(dueno, local, pos);
     const PoligonoSuelo* suelo = dueno->poligono;
     pos[2] = flotante ? dueno->pos[2] : (suelo ? suelo->GetAlturaEn(pos[0], pos[1]) : dueno->pos[2]) + local[2];
     *angulo = dueno->angulo + (dentro ? p.anguloDentro : p.anguloFuera);
-    *pol = dueno->poligono;
-    if (Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr)
-        if (PoligonoSuelo* otro = s->FindPoligonoDesde(dueno->pos, pos, dueno->poligono)) *pol = otro;
+    *pol = PoligonoEnMontura(dueno, pos);
     return true;
 }
 
