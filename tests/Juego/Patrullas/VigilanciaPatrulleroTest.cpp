@@ -1062,6 +1062,8 @@ TEST_F(VigilanciaPatrullero, AvisadoPorUnVehiculoSeApartaYSigue) {
         const int32_t antes = c->estado;
         bool quieto = true;
         c->enPatrulla = k.enPatrulla;
+        // Out of the column, as a stun or a trip takes him out: the patrol orders him no more.
+        if (!k.enPatrulla) p->SacaMiembroSinAlarma(b);
         if (k.desnudo) b->flagsEstado |= ComporPatrullero::kEstadoDesnudo;
         const float x0 = b->pos[0], y0 = b->pos[1];
         escape.pos[0] = x0 + k.dx, escape.pos[1] = y0 + k.dy, escape.pos[2] = b->pos[2];
