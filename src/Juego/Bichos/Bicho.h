@@ -349,7 +349,7 @@ public:
     // The manual's page of the entity's type, once per type unless forced (never while a demo
     // records or plays back); true once the type was marked shown.
     bool MuestraManualTipo(bool forzar);
-    // The manual page name of an entity; the player unit's behaviour sets it, null meanwhile.
+    // The manual page name of an entity: the player unit's need name for it (tests put their own).
     static const char* (*nombrePaginaManual)(const Bicho* b);
     void ShowImagenEspecial();
     // The behaviour's icon name when it gives it, else the grid icon's name; cut to the size.
