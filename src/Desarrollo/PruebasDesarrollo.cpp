@@ -1388,7 +1388,7 @@ std::string PruebasDesarrollo::LineaMuerteSoldado(const Bicho& b) {
     if (!m) return {};
     const char* anim = GetNombreAnimacion(m->animMuerte);
     return "MUERTE " + TokenPrueba(&b) + " " + std::to_string(m->estadoVital) + " " + std::to_string(m->tipoMuerte) +
-           " " + (anim ? anim : "-");
+           " " + (anim ? anim : "-") + " " + HexPrueba(b.flagsVisualizacion);
 }
 
 std::string PruebasDesarrollo::LineaFiguraSoldado(const Bicho& b) {

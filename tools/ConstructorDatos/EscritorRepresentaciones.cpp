@@ -300,6 +300,8 @@ DescripcionFigura FiguraHumanoDemo() {
         figuraHumano.animaciones.push_back({nombre, 16});
     for (const char* nombre : {"LLEVAR_CAJA_QUIETO", "LLEVAR_BIDON_QUIETO"})
         figuraHumano.animaciones.push_back({nombre, 10});
+    // Lying where a blast's knock-down left the body.
+    figuraHumano.animaciones.push_back({"EXPLOSION_0_QUIETO", 1});
     return figuraHumano;
 }
 
@@ -567,6 +569,7 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
                           ".SEC LLEVAR_BIDON_ANDAR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] [ .POS 11 ] )",
                           ".SEC LLEVAR_CAJA_QUIETO .CICLICA 1", ".SEC LLEVAR_BIDON_QUIETO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
+    secuencias.secuencias.push_back(".SEC EXPLOSION_0_QUIETO .CICLICA 1");
     return humano;
 }
 
