@@ -261,7 +261,7 @@ void ComporPatrullero::Puesto() {
             break;
         case 1:
             if (gm && gm->GetEstado() == GestorMovimiento::EN_CURSO) break;
-            if (gm) gm->GirarB(uint32_t(ExtraAviso(16)));
+            if (gm) gm->GirarA(uint32_t(ExtraAviso(16)), 0);
             fasePuesto = 2;
             break;
         case 2:

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -524,6 +525,32 @@ TEST_F(VigilanciaPatrullero, ElSoldadoVaEquipadoDesdeSuFigura) {
     EXPECT_EQ(sargento->bitsEstado, 0x3u);
     ASSERT_EQ(b->datosTipo, &sargento->datosTipo);
     EXPECT_EQ(b->datosTipo->palabras[1], sargento->armaActual);
+}
+
+// At his post the soldier turns to the order's heading itself, not by it from where he faces.
+TEST_F(VigilanciaPatrullero, EnElPuestoGiraAlRumboDeLaOrden) {
+    struct MotorGiros : MotorEspia {
+        intptr_t Girar(const ArgsMotor& a) override {
+            giros.push_back(uint32_t(a.v[0]));
+            return 0;
+        }
+        std::vector<uint32_t> giros;
+    } espia;
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    Motor* real = b->motor;
+    Aviso a = Orden(33, nullptr);
+    const int32_t rumbo = 0x40000000;
+    std::memcpy(a.datosExtra + 16, &rumbo, sizeof rumbo);
+    c->RecibeAviso(a);
+    ASSERT_EQ(c->fasePuesto, 1);
+    b->motor = &espia;
+    b->angulo = 0x10000000u;
+    c->GetGestorMovimiento()->Stop();
+    Tick(c);
+    EXPECT_EQ(c->fasePuesto, 2);
+    EXPECT_EQ(espia.giros, std::vector<uint32_t>{0x40000000u});
+    b->motor = real;
 }
 
 // A soldier saved at his post comes back with its phase, the display option to undo and the item
