@@ -207,6 +207,9 @@ public:
     bool GetAlturaCorte(float& h) const;
     // Only a single-value record takes a positive height.
     bool SetAlturaCorteValor(float h);
+    // The world region the model is not drawn in (n planes, a point inside lies on the negative
+    // side of each; 0 draws it whole), handed to the model's controller as it is now.
+    void SetCorteModelo(const float (*planos)[4], uint32_t n);
     void ShowModelo(bool on) { SetVisible(on); }
     // Hides or shows the scene objects; hiding drops the jet, the emitters and the blood at once.
     void SetVisible(bool on);

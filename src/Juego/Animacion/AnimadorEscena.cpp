@@ -479,6 +479,10 @@ bool Animador::SetAlturaCorteValor(float h) {
     return true;
 }
 
+void Animador::SetCorteModelo(const float (*planos)[4], uint32_t n) {
+    if (ControladorModelo* c = instancia ? instancia->GetControlador() : nullptr) c->SetCorte(planos, n);
+}
+
 void Animador::SetPartesVisibles(bool on) {
     const int32_t v = on ? 1 : 0;
     if (v == partesVisibles) return;
