@@ -55,6 +55,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "EngineGrafico/GEFondoObjetos.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
@@ -1146,6 +1147,8 @@ void PruebasDesarrollo::Fin() {
             const FiltroModelo3d* f = b->animador ? b->animador->GetFiltroModelo() : nullptr;
             if (f && f->GetTorsion() != 0.0f)
                 informe_.Linea("TORSION " + TokenPrueba(b) + " " + InformeDesarrollo::Real(f->GetTorsion()));
+            const GEObjeto3D* o = b->animador ? b->animador->GetObjetoEscena() : nullptr;
+            if (o && o->sesgo != 0) informe_.Linea("SESGO " + TokenPrueba(b) + " " + std::to_string(o->sesgo));
         }
     int32_t i = 0;
     for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)
