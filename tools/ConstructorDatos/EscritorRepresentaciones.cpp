@@ -611,7 +611,8 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion avion;
     avion.figraf = "AVION.ABI";
     avion.filtro = "AVION_CAZA";
-    avion.listas.push_back({"", {".SEC QUIETO"}});
+    // Its shadow is an object of its own on the ground below it (the flight places it).
+    avion.listas.push_back({"", {".SEC QUIETO .SOMBRASEPARADA 1"}});
     DescripcionRepresentacion patrullera;
     patrullera.figraf = "PATRULLERA.ABI";
     patrullera.filtro = "PATRULLERA";
@@ -825,8 +826,14 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraLancha;
     figuraLancha.huesos = {"LANCHA"};
     figuraLancha.animaciones = {{"QUIETO", 1}};
+    // The plane: a fuselage 50 long, wings 70 across, the tailplane and the fin, painted grey-green.
     DescripcionFigura figuraAvion;
     figuraAvion.huesos = {"LANCHA"};
+    figuraAvion.materiales = {"Fuselaje"};
+    figuraAvion.colores = {{{112, 120, 100}}};
+    figuraAvion.piezas = {Pieza{0, {0, 0, 0}, {25, 4, 8}, 0}, Pieza{0, {4, 0, 3}, {8, 35, 2}, 0},
+                          Pieza{0, {-22, 0, 4}, {4, 12, 2}, 0}, Pieza{0, {-22, 0, 6}, {4, 1, 8}, 0}};
+    figuraAvion.sombra = 35.0f;
     figuraAvion.animaciones = {{"QUIETO", 1}};
     // The patrol boat's hull, its turret amidships and the two muzzle flashes on its gun.
     DescripcionFigura figuraPatrullera;

@@ -361,9 +361,12 @@ void Animador::EntregaPose() {
         d->SetModelo(pose);
         return;
     }
-    // Each drawable draws its own copy, so neither sees the other change it mid-frame.
+    // Each drawable draws its own copy, so neither sees the other change it mid-frame: the model
+    // without its shadow, the shadow object the shadow alone, where it is placed.
     copiasPose[0] = *pose;
     copiasPose[1] = *pose;
+    copiasPose[0].params.filaSombra = -1;
+    copiasPose[1].params.filaObjeto = -1;
     d->SetModelo(&copiasPose[0]);
     sombra->SetModelo(&copiasPose[1]);
     sombra->control = d->control;
@@ -501,6 +504,13 @@ void Animador::SetPosModeloAux(float x, float y, float z) {
     posModeloAux[0] = x, posModeloAux[1] = y, posModeloAux[2] = z;
     // The second scene object is the separate shadow's, when the animation has one.
     SetPosSombra(x, y, z);
+}
+
+void Animador::SetValorModeloAux(float v) {
+    valorModeloAux = v;
+    valorAuxFijado = 1;
+    // A scale of 0 or less draws no shadow.
+    if (GEObjetoAnimCache* s = GetDibujableSombra()) s->escalaDibujo = v;
 }
 
 void Animador::SetModeloEnAgua(bool on) {
