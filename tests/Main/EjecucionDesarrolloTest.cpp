@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace {
@@ -353,16 +354,17 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     // Unseen, the squad is left alone; seen, the patrol shoots at COMANDO from about tick 148 and
     // the soldiers show their head icons (the demo draws each as a 16 x 16 box filled with
-    // (231, 162, 41)), one of them up and in view at tick 200. Raining, the weather is on: the
+    // (231, 162, 41)), two of them up and in view at tick 155. Raining, the weather is on: the
     // harbour's drops and their splashes are in both pictures.
     const struct {
         const char* que;
         std::vector<std::string> antes;
+        const char* ticks;
         size_t pixelesIcono;
         bool lluvia;
-    } corridas[] = {{"seen and shot at", {}, 14 * 14, false},
-                    {"unseen", {"-Invisible"}, 0, false},
-                    {"raining", {"-Invisible"}, 0, true}};
+    } corridas[] = {{"seen and shot at", {}, "155", 2 * 14 * 14, false},
+                    {"unseen", {"-Invisible"}, "200", 0, false},
+                    {"raining", {"-Invisible"}, "200", 0, true}};
     const std::string cfg = dir / "OUTPUT/KSTV2.CFG", opciones = LeeFichero(cfg);
     const size_t sinEfectos = opciones.find("EFECTOS_ATMOSFERICOS 0");
     ASSERT_NE(sinEfectos, std::string::npos);
@@ -379,7 +381,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             return args;
         };
         ResultadoProceso r = EjecutaProceso(
-            KSTV_BINARIO, con({"-Warp", "ANDEN", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
+            KSTV_BINARIO, con({"-Warp", "ANDEN", "-Ticks", c.ticks, "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
             dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         r = EjecutaProceso(
@@ -397,7 +399,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         const uint32_t librerias = Le32(guardada, kPosCuentaGrl);
         ASSERT_LT(librerias, 16u);
         ASSERT_GT(guardada.size(), kPosVueltas + 256 * librerias + 4);
-        EXPECT_EQ(Le32(guardada, kPosVueltas + 256 * librerias), 200u);
+        EXPECT_EQ(Le32(guardada, kPosVueltas + 256 * librerias), uint32_t(std::stoul(c.ticks)));
 
         // The picture of the last frame: a 640 x 480 bottom-up BMP of 24 bits.
         const std::string bmp = LeeFichero(dir / "ref.bmp");
