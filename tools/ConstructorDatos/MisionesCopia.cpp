@@ -17,6 +17,7 @@
 #include "ConstructorDatos/MisionBuzo.h"
 #include "ConstructorDatos/MisionChapuzon.h"
 #include "ConstructorDatos/MisionMetralla.h"
+#include "ConstructorDatos/MisionRoce.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -188,7 +189,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"DISFRAZ", "DISFRAZ", TextoMisionDisfrazDemo, true},
                          {"AGONIA", "AGONIA", TextoMisionAgoniaDemo, true},
                          {"OBUS", "OBUS", TextoMisionObusDemo, true},
-                         {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true}};
+                         {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true},
+                         {"ROCE", "ROCE", TextoMisionRoceDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
