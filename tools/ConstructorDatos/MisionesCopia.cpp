@@ -128,7 +128,7 @@ std::string TextoMisionAndenDemo() {
 // BUZO; the harbour with a soldier whose round takes him from the far bank into the water in CHAPUZON; the harbour
 // with a docker who puts on a sailor's clothes and walks out in DISFRAZ; the training ground with a dying man on the
 // quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
-// waiting on the quay for a grenade in METRALLA.
+// waiting on the quay for a grenade in METRALLA; the armoury with a fence on the way to its breakable door in ROCE.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
