@@ -96,6 +96,7 @@
 #include "Sonido/ReproductorInput.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
+#include "Juego/Volumenes/AreaValla.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
 #include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
@@ -1165,6 +1166,15 @@ void PruebasDesarrollo::Fin() {
                        InformeDesarrollo::Real(e.pos[1]) + " " + InformeDesarrollo::Real(e.pos[2]) + " " +
                        std::to_string(int(e.poligono != nullptr)));
     }
+    // The walkers each fence area has recorded touching it, in the order they came.
+    for (Area* a : g_Mundo->areas)
+        if (const auto* v = dynamic_cast<const AreaValla*>(a)) {
+            const std::vector<Bicho*> bichos = v->GetBichos();
+            if (bichos.empty()) continue;
+            std::string linea = "ROCEVALLA " + std::string(v->nombre, strnlen(v->nombre, sizeof v->nombre));
+            for (const Bicho* b : bichos) linea += " " + TokenPrueba(b);
+            informe_.Linea(linea);
+        }
     // The creature whose view the interface follows (the view indicator's, when enemy views show).
     if (const PaseBichos* p = g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->pase.get() : nullptr)
         informe_.Linea("OBSERVADO " + (p->GetBicho() ? TokenPrueba(p->GetBicho()) : std::string("-")));

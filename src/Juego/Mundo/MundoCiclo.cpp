@@ -33,6 +33,7 @@
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/Area.h"
+#include "Juego/Volumenes/AreaValla.h"
 
 namespace {
 
@@ -121,7 +122,10 @@ void Mundo::VaciaCables() { BorraTodos(cables); }
 void Mundo::VaciaFachadas() { BorraTodos(fachadas); }
 
 void Mundo::VaciaAreas() {
-    for (Area* a : areas) RegistroAreas::Destruye(a);
+    for (Area* a : areas) {
+        if (auto* v = dynamic_cast<AreaValla*>(a)) v->LiberaContactos();
+        RegistroAreas::Destruye(a);
+    }
     areas.clear();
 }
 

@@ -15,7 +15,9 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
+#include "Juego/Volumenes/AreaValla.h"
 #include "Juego/Volumenes/Poligono.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
 
@@ -35,6 +37,8 @@ constexpr float kMargen = 12.0f;
 // Interior-door and sliding-door polygons.
 constexpr uint32_t kPoligonoPuerta = 0x2000000 | 0x10000000;
 constexpr float kContacto2 = 576.0f; // 24 units
+constexpr float kMedioAnchoValla = 3.0f;
+constexpr float kAlturaMuroCarga = 60.0f;
 
 Sector* SectorDe(const Bicho* b) { return b && b->poligono ? b->poligono->GetSector() : nullptr; }
 
@@ -202,6 +206,26 @@ void GestorAtropellos::ContactosPeaton(Bicho* w) {
         }
 }
 
+void GestorAtropellos::ContactosVallas(Bicho* w) {
+    uint32_t uso = 0;
+    if (!w->GetObjetoEnUso(&uso) || uso == 0) return;
+    for (Area* a : g_Mundo->areas) {
+        auto* v = dynamic_cast<AreaValla*>(a);
+        LineaValla l;
+        if (!v || v->escenario != w->escenario || !v->GetLinea(l)) continue;
+        const float dx = l.p2[0] - l.p1[0], dy = l.p2[1] - l.p1[1], d = std::sqrt(dx * dx + dy * dy);
+        if (!(d > 0)) continue;
+        const float pos[3] = {(l.p1[0] + l.p2[0]) * 0.5f, (l.p1[1] + l.p2[1]) * 0.5f, std::fmin(l.p1[2], l.p2[2])};
+        const float nx = -dy / d * kMedioAnchoValla, ny = dx / d * kMedioAnchoValla;
+        const float ex = dx * 0.5f, ey = dy * 0.5f;
+        const Vertice2D esquinas[4] = {
+            {-ex + nx, -ey + ny}, {-ex - nx, -ey - ny}, {ex - nx, ey - ny}, {ex + nx, ey + ny}};
+        const float altura = uso == 3 && v->tipo == 1 ? kAlturaMuroCarga : l.altura;
+        if (volumenValla.SetContorno(altura, 4, esquinas) || !volumenValla.contorno.OrientaInversa()) continue;
+        if (VolColision::Intersecta(&volumenValla, pos, 0, w->volumen, w->pos, w->angulo)) v->AddBicho(w);
+    }
+}
+
 void GestorAtropellos::ContactosCuerpo(size_t i) {
     Bicho* b = movidos[i];
     auto prueba = [b](Bicho* o) {
@@ -360,7 +384,10 @@ void GestorAtropellos::Update() {
     m.NuevaMarcaBusquedaBichos();
     LlenaRejillas(m);
     Clasifica();
-    for (Bicho* w : peatones) ContactosPeaton(w);
+    for (Bicho* w : peatones) {
+        ContactosPeaton(w);
+        ContactosVallas(w);
+    }
     for (size_t i = 0; i < movidos.size(); i++) {
         Bicho* b = movidos[i];
         ContactosCuerpo(i);

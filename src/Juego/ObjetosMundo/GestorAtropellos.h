@@ -3,6 +3,8 @@
 // warnings to creatures in front of or behind a moving vehicle or inside a flee circle (event 160).
 #pragma once
 
+#include "Juego/Volumenes/Poligono.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,10 +63,15 @@ public:
     RegistroEscape escape;
     int32_t reservado = 0;
     std::vector<int32_t> claves;
+    // The outline of the fence area being tested: the fence line 6 wide, standing at its middle.
+    Poligono volumenValla;
 
 private:
     void Clasifica();
     void ContactosPeaton(Bicho* w);
+    // The fence areas of the walker's scenario that his volume touches record him, while he uses
+    // an object.
+    void ContactosVallas(Bicho* w);
     void ContactosCuerpo(size_t i);
     void ContactosCuerpoPeaton(Bicho* b, bool soloAliados);
     void ContactosVolumen(Dummy* d, const std::vector<Bicho*>& lista);

@@ -228,3 +228,34 @@ TEST_F(MundoPuerto, CadaFachadaTieneSuAreaYVuelveDeLaPartida) {
         EXPECT_EQ(despues[i]->GetDesc(), mundo.fachadas[i]);
     }
 }
+
+TEST_F(VallasPuerto, ElAreaDeLaVallaApuntaUnaVezACadaUnoQueLaToca) {
+    Bicho* v = Valla(60, 100, 140, 100);
+    ASSERT_NE(v, nullptr);
+    mundo.CreaAreasVallas();
+    auto* a = dynamic_cast<AreaValla*>(mundo.areas.back());
+    ASSERT_NE(a, nullptr);
+    LineaValla l;
+    ASSERT_TRUE(a->GetLinea(l));
+    EXPECT_FLOAT_EQ(l.altura, 20);
+    auto* uno = new Bicho;
+    auto* otro = new Bicho;
+    a->AddBicho(uno);
+    a->AddBicho(otro);
+    a->AddBicho(uno);
+    a->AddBicho(nullptr);
+    EXPECT_EQ(a->GetBichos(), (std::vector<Bicho*>{uno, otro}));
+    // Closed, it takes no one new.
+    auto* tarde = new Bicho;
+    a->cerrada = 1;
+    a->AddBicho(tarde);
+    a->cerrada = 0;
+    EXPECT_FALSE(a->TieneBicho(tarde));
+    // One gone since is no longer listed, and the area never points at him.
+    delete uno;
+    EXPECT_EQ(a->GetBichos(), (std::vector<Bicho*>{otro}));
+    a->LiberaContactos();
+    EXPECT_TRUE(a->GetBichos().empty());
+    delete otro;
+    delete tarde;
+}

@@ -13,6 +13,9 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/AreaValla.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -386,4 +389,43 @@ TEST_F(GestorAtropellosPrueba, BloqueDeLaCuerda) {
     corto.pop_back();
     Cuerda otra;
     EXPECT_EQ(otra.SerializaBloque(0, Lector(corto).get()), 1);
+}
+
+TEST_F(GestorAtropellosPrueba, LaVallaApuntaAQuienLaTocaUsandoAlgo) {
+    // A fence 30 high along x = 500 from y 280 to 320; walkers 12 round.
+    struct Caso {
+        const char* que;
+        uint32_t uso;
+        float x, z;
+        int32_t escenarioValla;
+        bool apunta;
+    };
+    const Caso casos[] = {{"sin uso", 0, 510, 0, 0, false},       {"pasando una puerta", 1, 510, 0, 0, true},
+                          {"cargando", 3, 510, 0, 0, true},       {"a 14 de la linea", 1, 514, 0, 0, true},
+                          {"a 16", 1, 516, 0, 0, false},          {"por encima", 1, 510, 31, 0, false},
+                          {"otro escenario", 1, 510, 0, 1, false}};
+    Bicho valla("VALLA_PRUEBA"), puerta("PUERTA_PRUEBA");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        AreaValla area;
+        auto* v = static_cast<Valla*>(RegistroVolumenes::Create("Valla"));
+        ASSERT_NE(v, nullptr);
+        LineaValla l;
+        l.p1[0] = 500, l.p1[1] = 280, l.p2[0] = 500, l.p2[1] = 320, l.altura = 30;
+        ASSERT_EQ(v->Init(&valla, l), 0);
+        ASSERT_EQ(area.Reset(c.escenarioValla), 0);
+        area.volumen = v;
+        mundo.areas.push_back(&area);
+        Cuerpo w("W", c.x, 300, 12, 4);
+        w.bicho.pos[2] = c.z;
+        if (c.uso) w.bicho.SetObjetoEnUso(&puerta, c.uso);
+        Pon(w);
+        Pasada();
+        Pasada();
+        EXPECT_EQ(area.GetBichos(), c.apunta ? std::vector<Bicho*>{&w.bicho} : std::vector<Bicho*>{});
+        w.bicho.ClearObjetoEnUso();
+        mundo.categorias[3].miembros.Vacia();
+        mundo.areas.pop_back();
+        area.LiberaContactos();
+    }
 }
