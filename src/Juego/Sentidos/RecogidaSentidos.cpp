@@ -1,6 +1,7 @@
 // The gatherers of the senses: the offer rule, what the owner's vision, hearing and posted
 // stimuli raise, the snapshot and the noises coming back from the shared registry.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Comportamientos/ComporNino.h"
 #include "Juego/Mundo/Mundo.h"
@@ -224,6 +225,45 @@ void Sentidos::RecogeVista(Bicho* e, uint8_t claro, const PosMundo& pos) {
             e->NotifyEvento(184, 0);
             simple(EST_VISTO_MARCA2_200, EMPATE_SIEMPRE);
         }
+    }
+}
+
+void Sentidos::RecogeDummy(Dummy* d, uint8_t claro) {
+    Bicho* r = d->bicho;
+    if (!r || r == GetExcluido()) return;
+    const uint32_t f = r->flagsVisibilidad;
+    PuntoManejo* punto = d->GetPuntoManejo();
+    const float dist = DistanciaPunto(bicho, punto->pos);
+    auto enemigo = [&] {
+        if (!Actor(r) && Ofrece(EST_VISTO_ENEMIGO_DUMMY, EMPATE_DISTANCIA, dist, 0, true))
+            estimuloTick.objetivo.SetPuntoManejo(punto);
+    };
+    const bool claroConModo = claro && (modoVista == 1 || modoVista == 2);
+    if (f & 0x2) {
+        enemigo();
+    } else if (f & 0x100) {
+        if (claroConModo) {
+            enemigo();
+            r->NotifyEvento(88, intptr_t(bicho));
+        }
+    } else if (f & 0x200) {
+        if (claroConModo) enemigo();
+    } else if (f & 0x400) {
+        RespuestaAlerta a;
+        r->NotifyEvento(81, intptr_t(&a));
+        const int32_t tipo = a.respuesta == 3 || a.respuesta == 4   ? EST_ALERTA_COMPANERO_DUMMY_2
+                             : a.respuesta == 5 || a.respuesta == 6 ? EST_ALERTA_COMPANERO_DUMMY_3
+                                                                    : EST_NINGUNO;
+        // As for a seen companion: an odd answer names an entity, an even one a handling point.
+        if (!tipo) return;
+        if (a.respuesta % 2 == 1) {
+            if (a.bicho && Ofrece(tipo, EMPATE_DISTANCIA, DistanciaBicho(bicho, a.bicho), 0, true))
+                estimuloTick.objetivo.SetBicho(a.bicho);
+        } else if (a.punto && Ofrece(tipo, EMPATE_DISTANCIA, DistanciaPunto(bicho, a.punto->pos), 0, true)) {
+            estimuloTick.objetivo.SetPuntoManejo(a.punto);
+        }
+    } else if (f & 0x4000) {
+        enemigo();
     }
 }
 

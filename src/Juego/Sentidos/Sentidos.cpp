@@ -244,6 +244,12 @@ void Sentidos::Update() {
                 if (!visto || visto == excluido) continue;
                 RecogeVista(visto, e.claro, PosMundo{e.pos[0], e.pos[1], e.pos[2], e.poligono});
             }
+            // The dummies seen are looked at only by an owner with a dummy of its own.
+            if (bicho->dummy)
+                for (size_t i = 0; i < bicho->vista->dummiesPercibidos.size(); i++) {
+                    const EntradaPercibida& e = bicho->vista->dummiesPercibidos[i];
+                    if (Dummy* d = e.GetDummy()) RecogeDummy(d, e.claro);
+                }
         }
         if (usaOido) RecogeOido();
         if (usaAvisos) RecogeAvisos();

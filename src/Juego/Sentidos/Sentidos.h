@@ -139,6 +139,8 @@ private:
     void RecogeInstantanea();
     void RecogeDiferidos();
     void RecogeVista(Bicho* e, uint8_t claro, const PosMundo& pos);
+    // A dummy the owner's vision holds, classified by its entity's first perception word.
+    void RecogeDummy(Dummy* d, uint8_t claro);
     void EnemigoVisto(Bicho* e, const PosMundo& pos, bool conPuerta, bool con172, bool conCompania);
     void Cuerpo(Bicho* e, const PosMundo& pos, int32_t primero, int32_t yaVisto);
     void RecogeOido();

@@ -7,6 +7,8 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Comportamientos/Compor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -189,6 +191,103 @@ TEST_F(SentidosPrueba, EmpatesYCompaniaLejana) {
     vista.percibidos[0].claro = 1;
     s.Update();
     EXPECT_EQ(s.estimuloTick.tipo, EST_VISTO_ENEMIGO);
+}
+
+namespace {
+
+// A soldier's answer to event 81 and how often event 88 reached it.
+class ComporResponde : public Compor {
+public:
+    void Mensaje(int32_t evento, intptr_t parametro) override {
+        if (evento == 88) avisos88++;
+        if (evento != 81) return;
+        auto* r = reinterpret_cast<RespuestaAlerta*>(parametro);
+        r->respuesta = respuesta, r->bicho = bicho, r->punto = punto;
+    }
+    int32_t respuesta = 0, avisos88 = 0;
+    Bicho* bicho = nullptr;
+    PuntoManejo* punto = nullptr;
+};
+
+} // namespace
+
+// The dummies the vision holds, by their entity's first word; only an owner with a dummy of its
+// own looks at them.
+TEST_F(SentidosPrueba, DummiesVistos) {
+    s.opciones = 1; // no easy-mode wait here
+    Dummy propio, ajeno;
+    propio.bicho = &soldado;
+    Bicho& otro = *enemigos[0];
+    ajeno.bicho = &otro;
+    ajeno.pos[0] = 1200, ajeno.pos[1] = 2000;
+    ajeno.poligono = soldado.poligono;
+    ComporResponde compor;
+    otro.compor = &compor;
+    vista.dummiesPercibidos.emplace_back();
+    RefSegura::SetPlano(&vista.dummiesPercibidos.back().ref, &ajeno);
+    auto tick = [&](uint32_t palabra, uint8_t claro, int32_t modo) {
+        otro.flagsVisibilidad = palabra;
+        vista.dummiesPercibidos.back().claro = claro;
+        s.modoVista = modo;
+        s.Update();
+        return s.estimuloTick.tipo;
+    };
+
+    EXPECT_EQ(tick(0x2, 0, 0), EST_NINGUNO) << "an owner without a dummy";
+    soldado.dummy = &propio;
+    EXPECT_EQ(tick(0x2, 0, 0), EST_VISTO_ENEMIGO_DUMMY);
+    EXPECT_EQ(s.estimuloTick.objetivo.GetPuntoManejo(), &ajeno.puntoManejo) << "the dummy is the target";
+    EXPECT_EQ(s.estimuloTick.objetivo.GetBicho(), &otro);
+    EXPECT_EQ(Frente(), EST_VISTO_ENEMIGO_DUMMY);
+
+    struct Caso {
+        uint32_t palabra;
+        uint8_t claro;
+        int32_t modo, respuesta, tipo, avisos88;
+    } casos[] = {
+        {0x4000, 0, 0, 0, EST_VISTO_ENEMIGO_DUMMY, 0},
+        {0x100, 1, 0, 0, EST_NINGUNO, 0},
+        {0x100, 0, 2, 0, EST_NINGUNO, 0},
+        {0x100, 1, 1, 0, EST_VISTO_ENEMIGO_DUMMY, 1},
+        {0x200, 1, 2, 0, EST_VISTO_ENEMIGO_DUMMY, 0},
+        {0x200, 0, 1, 0, EST_NINGUNO, 0},
+        {0x400, 0, 0, 1, EST_NINGUNO, 0},
+        {0x400, 0, 0, 2, EST_NINGUNO, 0},
+        {0x400, 0, 0, 3, EST_ALERTA_COMPANERO_DUMMY_2, 0},
+        {0x400, 0, 0, 4, EST_ALERTA_COMPANERO_DUMMY_2, 0},
+        {0x400, 0, 0, 5, EST_ALERTA_COMPANERO_DUMMY_3, 0},
+        {0x400, 0, 0, 6, EST_ALERTA_COMPANERO_DUMMY_3, 0},
+        {0x40, 1, 2, 0, EST_NINGUNO, 0},
+    };
+    compor.bicho = enemigos[1].get();
+    compor.punto = &ajeno.puntoManejo;
+    Coloca(*enemigos[1], 1500, 2000);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.palabra << std::dec << " answer " << c.respuesta);
+        compor.respuesta = c.respuesta;
+        compor.avisos88 = 0;
+        EXPECT_EQ(tick(c.palabra, c.claro, c.modo), c.tipo);
+        EXPECT_EQ(compor.avisos88, c.avisos88);
+        if (c.respuesta == 3 || c.respuesta == 5) {
+            EXPECT_EQ(s.estimuloTick.objetivo.GetBicho(), enemigos[1].get()) << "an odd answer names an entity";
+        }
+        if (c.respuesta == 4 || c.respuesta == 6) {
+            EXPECT_EQ(s.estimuloTick.objetivo.GetPuntoManejo(), &ajeno.puntoManejo) << "an even one a point";
+        }
+    }
+    // The spy's event 88 comes whatever the gate says, and the excluded entity gives nothing.
+    const int32_t lista[] = {EST_VISTO_ENEMIGO_DUMMY, 0};
+    s.DisableEstimulos(lista);
+    compor.avisos88 = 0;
+    EXPECT_EQ(tick(0x100, 1, 2), EST_NINGUNO);
+    EXPECT_EQ(compor.avisos88, 1);
+    s.EnableAllEstimulos();
+    s.SetBichoExcluido(&otro, true);
+    EXPECT_EQ(tick(0x2, 0, 0), EST_NINGUNO);
+
+    vista.dummiesPercibidos.clear();
+    otro.compor = nullptr;
+    soldado.dummy = nullptr;
 }
 
 TEST_F(SentidosPrueba, CuerposYCuentasAtras) {
