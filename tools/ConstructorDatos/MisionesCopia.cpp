@@ -17,6 +17,7 @@
 #include "ConstructorDatos/MisionBuzo.h"
 #include "ConstructorDatos/MisionChapuzon.h"
 #include "ConstructorDatos/MisionMetralla.h"
+#include "ConstructorDatos/MisionInsignia.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -127,7 +128,8 @@ std::string TextoMisionAndenDemo() {
 // BUZO; the harbour with a soldier whose round takes him from the far bank into the water in CHAPUZON; the harbour
 // with a docker who puts on a sailor's clothes and walks out in DISFRAZ; the training ground with a dying man on the
 // quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
-// waiting on the quay for a grenade in METRALLA.
+// waiting on the quay for a grenade in METRALLA; the training ground with ESPIA's uniforms and badge and soldiers
+// of three ranks in INSIGNIA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -188,7 +190,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"DISFRAZ", "DISFRAZ", TextoMisionDisfrazDemo, true},
                          {"AGONIA", "AGONIA", TextoMisionAgoniaDemo, true},
                          {"OBUS", "OBUS", TextoMisionObusDemo, true},
-                         {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true}};
+                         {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true},
+                         {"INSIGNIA", "INSIGNIA", TextoMisionInsigniaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
