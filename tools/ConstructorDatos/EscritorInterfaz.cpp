@@ -40,6 +40,10 @@ bool TomaHueco(const ElementoGlobal& e) {
     return e.tipo == "BOTON" &&
            std::none_of(e.claves.begin(), e.claves.end(), [](const auto& c) { return c.first == "LAYOUT"; });
 }
+// The slots an owner's buttons take: those that share another's take none.
+size_t HuecosPropios(const std::vector<DescripcionBoton>& botones) {
+    return size_t(std::count_if(botones.begin(), botones.end(), [](const DescripcionBoton& b) { return b.hueco < 0; }));
+}
 // The demo panels' item buttons and batch buttons, by element name.
 constexpr const char* kBotonesItems[] = {"AGACHARSE",   "LEVANTARSE_NORMAL",    "LATA_COMIDA", "AGACHARSEM",
                                          "LEVANTARSEM", "AGACHARSE_LEVANTARSE", "RECBATCH",    "PLAYBATCH"};
@@ -144,7 +148,7 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
     t += "  )\n  .LAYOUT [";
     // Each owner's buttons in a row above the global one, a slot each.
     for (size_t d = 0; d < 3; ++d) {
-        const size_t huecos = interfaz.duenos[d].size() +
+        const size_t huecos = HuecosPropios(interfaz.duenos[d]) +
                               size_t(std::count_if(interfaz.paneles[d].begin(), interfaz.paneles[d].end(), TomaHueco));
         for (size_t k = 0; k < huecos; ++k)
             t += " ." + LayoutDueno(d + 1, k) + " [ .COORDS ( " + std::to_string(8 + kPasoFilaDuenos * int32_t(k)) +
@@ -178,7 +182,7 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
             if (!d.bmps.empty()) Clave(t, ".BMPS", d.bmps);
             if (!d.elem.empty()) Clave(t, ".ELEM", d.elem);
             if (!d.htip.empty()) Clave(t, ".HTIP", d.htip);
-            Clave(t, ".LAYOUT", LayoutDueno(o + 1, hueco++));
+            Clave(t, ".LAYOUT", d.hueco >= 0 ? LayoutDueno(o + 1, size_t(d.hueco)) : LayoutDueno(o + 1, hueco++));
             t += " .KESTROVAN (";
             for (const std::string& k : d.kestrovan) {
                 t += ' ';
@@ -201,9 +205,9 @@ std::string TextoGruposAcciones(const std::vector<std::pair<std::string, int32_t
 const InterfazEscrita& InterfazDemo() {
     static const InterfazEscrita i = [] {
         InterfazEscrita r;
-        const char* const nombres[] = {"BCUCHILLO",      "BPISTOLA",    "BPONERBUZO", "BQUITARBUZO", "BOJO",
-                                       "BMAPA",          "BCAMARA",     "BCUADERNO",  "BINTERROGA",  "BCAMINO",
-                                       "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA"};
+        const char* const nombres[] = {"BCUCHILLO",      "BPISTOLA",    "BPONERBUZO",  "BQUITARBUZO", "BOJO",
+                                       "BMAPA",          "BCAMARA",     "BCUADERNO",   "BINTERROGA",  "BCAMINO",
+                                       "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA", "BINSIGNIA"};
         for (const char* n : nombres) r.botones.push_back({n, n, kLibreriaBotones});
         // The squad's face buttons: "B" and the face element, its member's face picture.
         for (const AspectoAliado& a : kAspectosAliados)
@@ -269,6 +273,8 @@ const InterfazEscrita& InterfazDemo() {
         r.duenos[0] = {
             {"BOTON", "BOTON_CUCHILLO", "BCUCHILLO", "CUCHILLO", "HCUC", {"COMANDO"}},
             {"BOTON", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},
+            // The spy's badge in the knife's slot: no panel has both.
+            {"BOTON", "", "BINSIGNIA", "INSIGNIA", "", {}, 0},
         };
         r.duenos[1] = {
             {"BOTON", "BOTON_PONER_TRAJE_BUZO", "BPONERBUZO", "PONER_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},
@@ -300,7 +306,7 @@ const InterfazEscrita& InterfazDemo() {
             if (lotes)
                 for (const char* b : {"RECBATCH", "PLAYBATCH"})
                     p.push_back(grupo({"BOTON", {{"ELEM", b}, {"BMPS", std::string("I") + b}}}));
-            const size_t huecos = r.duenos[o].size() + items.size() + (lotes ? 2 : 0);
+            const size_t huecos = HuecosPropios(r.duenos[o]) + items.size() + (lotes ? 2 : 0);
             const int32_t x = 8 + kPasoFilaDuenos * int32_t(huecos);
             p.push_back(grupo({"TRIBARRA",
                                {{"ELEM", "TRIBARRAS"},

@@ -17,6 +17,8 @@ struct DescripcionBoton {
     std::string nombre; // the list item's first word: the control's kind
     std::string jvkey, bmps, elem, htip;
     std::vector<std::string> kestrovan;
+    // The slot of another owner's button it shares (the two are never on one panel); -1 its own.
+    int hueco = -1;
 };
 
 // An element of the global interface (DUENOS item 0): its kind and its keys; a value that opens

@@ -206,6 +206,12 @@ void Grabar(Lienzo& l) {
     l.Disco(16, 16, 7, ROJO);
 }
 
+void Insignia(Lienzo& l) {
+    l.Disco(16, 16, 10, OSCURO);
+    l.Disco(16, 16, 8, ROJO);
+    l.Rect(9, 14, 24, 19, CLARO);
+}
+
 void Reproducir(Lienzo& l) {
     l.Flecha(24, 16, 11, 1, VERDE);
     l.Rect(6, 5, 9, 28, OSCURO);
@@ -238,6 +244,7 @@ bool DibujaIconoBoton(ImagenGrl& im, const std::string& nombre, uint8_t base) {
         {"BCOLECCIONARIO", Coleccionario},
         {"BSCROLLIZDA", [](Lienzo& c) { Desplazar(c, -1); }},
         {"BSCROLLDCHA", [](Lienzo& c) { Desplazar(c, 1); }},
+        {"BINSIGNIA", Insignia},
         {"IAGACHARSE", [](Lienzo& c) { Agacharse(c, false); }},
         {"ILEVANTARSE_NORMAL", [](Lienzo& c) { Levantarse(c, false); }},
         {"IAGACHARSEM", [](Lienzo& c) { Agacharse(c, true); }},

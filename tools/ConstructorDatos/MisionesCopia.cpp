@@ -18,6 +18,7 @@
 #include "ConstructorDatos/MisionChapuzon.h"
 #include "ConstructorDatos/MisionMetralla.h"
 #include "ConstructorDatos/MisionRoce.h"
+#include "ConstructorDatos/MisionInsignia.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -128,7 +129,8 @@ std::string TextoMisionAndenDemo() {
 // BUZO; the harbour with a soldier whose round takes him from the far bank into the water in CHAPUZON; the harbour
 // with a docker who puts on a sailor's clothes and walks out in DISFRAZ; the training ground with a dying man on the
 // quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
-// waiting on the quay for a grenade in METRALLA; the armoury with a fence on the way to its breakable door in ROCE.
+// waiting on the quay for a grenade in METRALLA; the armoury with a fence on the way to its breakable door in ROCE;
+// the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -190,7 +192,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"AGONIA", "AGONIA", TextoMisionAgoniaDemo, true},
                          {"OBUS", "OBUS", TextoMisionObusDemo, true},
                          {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true},
-                         {"ROCE", "ROCE", TextoMisionRoceDemo, true}};
+                         {"ROCE", "ROCE", TextoMisionRoceDemo, true},
+                         {"INSIGNIA", "INSIGNIA", TextoMisionInsigniaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

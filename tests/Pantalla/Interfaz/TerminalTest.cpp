@@ -488,3 +488,23 @@ TEST_F(TerminalTest, ModoConsolaRegistraCarasEIconosEnLosPaneles) {
     terminal_.MuestraElemento(ojo);
     terminal_.QuitaCursor();
 }
+
+TEST_F(TerminalTest, LaInsigniaOcupaElHuecoDelCuchilloNoElDeLaPistola) {
+    ASSERT_EQ(Carga(), 0);
+    const int32_t cuchillo = GetIdElemento("CUCHILLO"), insignia = GetIdElemento("INSIGNIA"),
+                  pistola = GetIdElemento("PISTOLA");
+    ASSERT_EQ(terminal_.CreaElementoCodigo(4, 1, cuchillo), 0);
+    ASSERT_EQ(terminal_.CreaElementoCodigo(4, 1, pistola), 0);
+    ASSERT_EQ(terminal_.CreaElementoCodigo(5, 1, insignia), 0);
+    const ControlTerminal* c = terminal_.FindControl(4, cuchillo);
+    const ControlTerminal* p = terminal_.FindControl(4, pistola);
+    const ControlTerminal* i = terminal_.FindControl(5, insignia);
+    ASSERT_TRUE(c && p && i);
+    int32_t cx = 0, cy = 0, px = 0, py = 0, ix = 0, iy = 0;
+    c->GetPos(cx, cy);
+    p->GetPos(px, py);
+    i->GetPos(ix, iy);
+    EXPECT_EQ(ix, cx);
+    EXPECT_EQ(iy, cy);
+    EXPECT_NE(ix, px);
+}
