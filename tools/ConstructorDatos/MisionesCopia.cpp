@@ -26,6 +26,7 @@
 #include "ConstructorDatos/MisionParque.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
+#include "ConstructorDatos/MisionFocos.h"
 #include "ConstructorDatos/MisionGlobo.h"
 #include "ConstructorDatos/MisionInvasion.h"
 #include "ConstructorDatos/MisionLogicas.h"
@@ -127,7 +128,7 @@ std::string TextoMisionAndenDemo() {
 // BUZO; the harbour with a soldier whose round takes him from the far bank into the water in CHAPUZON; the harbour
 // with a docker who puts on a sailor's clothes and walks out in DISFRAZ; the training ground with a dying man on the
 // quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
-// waiting on the quay for a grenade in METRALLA.
+// waiting on the quay for a grenade in METRALLA; the training ground under a shadow light in FOCOS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -188,7 +189,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"DISFRAZ", "DISFRAZ", TextoMisionDisfrazDemo, true},
                          {"AGONIA", "AGONIA", TextoMisionAgoniaDemo, true},
                          {"OBUS", "OBUS", TextoMisionObusDemo, true},
-                         {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true}};
+                         {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true},
+                         {"FOCOS", "FOCOS", TextoMisionFocosDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
