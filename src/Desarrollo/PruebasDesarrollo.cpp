@@ -51,6 +51,7 @@
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/Representacion.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "EngineGrafico/GEFondoObjetos.h"
@@ -1143,6 +1144,8 @@ void PruebasDesarrollo::Fin() {
             if (!a.empty()) informe_.Linea(a);
             const std::string so = LineaSombra(*b);
             if (!so.empty()) informe_.Linea(so);
+            const std::string pa = LineaParacaidas(*b);
+            if (!pa.empty()) informe_.Linea(pa);
             const std::string g = LineaSigueInforme(*b);
             if (!g.empty()) informe_.Linea(g);
         }
@@ -1508,6 +1511,18 @@ std::string PruebasDesarrollo::LineaSombra(const Bicho& b) {
     return "SOMBRA " + TokenPrueba(&b) + " " + InformeDesarrollo::Real(p[0]) + " " + InformeDesarrollo::Real(p[1]) +
            " " + InformeDesarrollo::Real(p[2]) + " " + InformeDesarrollo::Real(d->escalaDibujo) + " " +
            std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(r.ancho) + " " + std::to_string(r.alto);
+}
+
+std::string PruebasDesarrollo::LineaParacaidas(const Bicho& b) {
+    const auto* u = dynamic_cast<const ComporUsuario*>(b.compor);
+    const Paracaidas* p = u ? u->paracaidas : nullptr;
+    if (!p) return {};
+    // The shadow sprite's own sequence and scale, as its saved record keeps them.
+    const RepresentacionObjeto* s = p->sombra.get();
+    const char* forma = s ? s->GetNombreSecuencia(s->secuencia) : nullptr;
+    return "PARACAIDAS " + TokenPrueba(&b) + " " + std::to_string(int(p->activo)) + " " +
+           std::to_string(int(p->aterrizado)) + " " + (forma ? forma : "-") + " " +
+           (s ? InformeDesarrollo::Real(s->escala) : std::string("-"));
 }
 
 std::string PruebasDesarrollo::LineaAspecto(const Bicho& b) {

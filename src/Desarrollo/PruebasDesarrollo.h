@@ -123,6 +123,9 @@ public:
     // "SOMBRA token x y z scale px py w h" for an entity whose animator has a separate shadow
     // object: its place, its draw scale, its pixel and the size it was last drawn at in the main view.
     static std::string LineaSombra(const Bicho& b);
+    // "PARACAIDAS token active landed form scale" for a player unit with a parachute: the shadow
+    // sprite's sequence name and scale, "- -" once it has no shadow.
+    static std::string LineaParacaidas(const Bicho& b);
     // "ASPECTO token look drawn" for an entity whose animator wears a forced look: the look's name
     // and how many of the model's materials its instance draws as others; empty for anything else.
     static std::string LineaAspecto(const Bicho& b);

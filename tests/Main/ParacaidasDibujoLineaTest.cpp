@@ -1,6 +1,7 @@
 // COMANDO's parachute jump onto the quay drawn (ENTRENO): the shadow on the floor under him grows
 // as he comes down, the canopy shows above him near the ground, the folded canopy lies at his feet
-// once he has landed, and a game saved halfway down draws the same shadow after loading.
+// once he has landed, and a game saved halfway down draws the same shadow after loading. Under the
+// quay's shadow light (FOCOS) the shadow takes its lit form.
 #include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
 
@@ -24,6 +25,8 @@ struct CajaSalto {
 bool SombraSalto(int r, int g, int b) { return g > r + 40 && g > b + 40; }
 bool DoselSalto(int r, int g, int b) { return r > 230 && g > 200 && b < 120; }
 bool PlegadoSalto(int r, int g, int b) { return r > 240 && g > 240 && b > 180 && b < 230; }
+// The lit shadow: the light's colour blended over the sand.
+bool SombraLuz(int r, int g, int b) { return r > 180 && r < 220 && g > 160 && g < 200 && b < 120; }
 
 class ParacaidasDibujoLinea : public ::testing::Test {
 protected:
@@ -113,4 +116,41 @@ TEST_F(ParacaidasDibujoLinea, SombraDoselYPlegadoDondeCae) {
                          SombraSalto(int(cargado[i] >> 16 & 0xFF), int(cargado[i] >> 8 & 0xFF), int(cargado[i] & 0xFF));
         }
     EXPECT_EQ(distintos, 0);
+}
+
+TEST_F(ParacaidasDibujoLinea, SombraConLuzBajoLasLucesDelMuelle) {
+    // The report names the shadow's form: lit under FOCOS' shadow light, plain on the training ground.
+    auto forma = [this] {
+        const auto l = LineasInforme(informe_, "PARACAIDAS", 1, "COMANDO");
+        return l.size() == 1 && l[0].size() == 6 ? l[0][4] : std::string("?");
+    };
+    // Landed, no shadow of either form is left; the landing point's pixel.
+    Captura("salta.ord", 110, {"-Warp", "FOCOS"});
+    EXPECT_EQ(forma(), "-");
+    int px = 0, py = 0;
+    PuntoComando(px, py);
+    ASSERT_GE(px, 0);
+    const std::vector<uint32_t> sinLuz = Captura("salta.ord", 88);
+    EXPECT_EQ(forma(), "SOMBRA");
+    const std::vector<uint32_t> conLuz = Captura("salta.ord", 88, {"-Warp", "FOCOS"});
+    EXPECT_EQ(forma(), "SOMBRAHL");
+    ASSERT_EQ(conLuz.size(), size_t(kAnchoSalto) * kAltoSalto);
+    ASSERT_EQ(sinLuz.size(), conLuz.size());
+    // The lit disc is the light's colour inside the plain shadow's rim.
+    const CajaSalto suelo{px - 4, py - 2, px + 52, py + 28};
+    const int verdeSinLuz = DeColor(sinLuz, suelo, SombraSalto), verdeConLuz = DeColor(conLuz, suelo, SombraSalto);
+    EXPECT_GT(verdeSinLuz, 4 * verdeConLuz);
+    EXPECT_GT(DeColor(conLuz, suelo, SombraLuz), 100);
+    EXPECT_EQ(DeColor(sinLuz, suelo, SombraLuz), 0);
+
+    // Saved halfway down under the light, the loaded game keeps the lit form.
+    const ResultadoProceso g = EjecutaProceso(
+        KSTV_BINARIO,
+        {"-Invisible", "-Warp", "FOCOS", "-Ordenes", "salta.ord", "-Ticks", "40", "-GrabaPartida", "m.sav"},
+        dir_.Ruta(), entorno_, 0, 15, 300);
+    ASSERT_EQ(g.codigo, 0) << g.salida;
+    const std::vector<uint32_t> cargado = Captura("salta.ord", 48, {"-CargaPartida", "m.sav"});
+    EXPECT_EQ(forma(), "SOMBRAHL");
+    ASSERT_EQ(cargado.size(), conLuz.size());
+    EXPECT_EQ(DeColor(cargado, suelo, SombraLuz), DeColor(conLuz, suelo, SombraLuz));
 }

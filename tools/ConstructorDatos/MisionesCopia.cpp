@@ -28,6 +28,7 @@
 #include "ConstructorDatos/MisionParque.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
+#include "ConstructorDatos/MisionFocos.h"
 #include "ConstructorDatos/MisionGlobo.h"
 #include "ConstructorDatos/MisionInvasion.h"
 #include "ConstructorDatos/MisionLogicas.h"
@@ -130,7 +131,8 @@ std::string TextoMisionAndenDemo() {
 // with a docker who puts on a sailor's clothes and walks out in DISFRAZ; the training ground with a dying man on the
 // quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
 // waiting on the quay for a grenade in METRALLA; the armoury with a fence on the way to its breakable door in ROCE;
-// the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA.
+// the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA; the training ground
+// under a shadow light in FOCOS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -193,7 +195,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"OBUS", "OBUS", TextoMisionObusDemo, true},
                          {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true},
                          {"ROCE", "ROCE", TextoMisionRoceDemo, true},
-                         {"INSIGNIA", "INSIGNIA", TextoMisionInsigniaDemo, true}};
+                         {"INSIGNIA", "INSIGNIA", TextoMisionInsigniaDemo, true},
+                         {"FOCOS", "FOCOS", TextoMisionFocosDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
