@@ -33,6 +33,14 @@ std::string TextoRepresentacion(const DescripcionRepresentacion& d) {
     return t + "]\n";
 }
 
+bool EscribeRepresentacionYModelo(const std::string& dir, const std::string& nombre, const DescripcionRepresentacion& d,
+                                  const ModeloEscrito& m) {
+    const std::vector<uint8_t> b = EscribeModelo(m);
+    const std::string carpeta = dir + "/DATA/ANIMS/";
+    return EscribeFicheroDatos(carpeta + nombre + ".ANI", TextoRepresentacion(d)) &&
+           EscribeFicheroDatos(carpeta + "ABI/" + nombre + ".ABI", b.data(), b.size());
+}
+
 namespace {
 
 // The facade animations of the demo's human, 12 frames each.

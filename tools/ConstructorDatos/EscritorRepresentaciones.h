@@ -30,6 +30,11 @@ struct DescripcionRepresentacion {
 
 std::string TextoRepresentacion(const DescripcionRepresentacion& d);
 
+// Writes D as DIR/DATA/ANIMS/NAME.ANI and the model M as ABI/NAME.ABI beside it; true when both
+// were written.
+bool EscribeRepresentacionYModelo(const std::string& dir, const std::string& nombre, const DescripcionRepresentacion& d,
+                                  const ModeloEscrito& m);
+
 // The demo's human model; HUMANO.ABI adds the soldier's states.
 DescripcionFigura FiguraHumanoDemo();
 

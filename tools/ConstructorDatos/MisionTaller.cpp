@@ -143,12 +143,7 @@ int EscribeFocoTaller(const std::string& dirDemo) {
                      DescripcionFigura::Pieza{1, {4, 0, 0}, {8, 6, 10}, 1}};
     figura.sombra = 8.0f;
     figura.animaciones = {{"QUIETO", 1}};
-    const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(figura));
-    const std::string carpeta = dirDemo + "/DATA/ANIMS/";
-    return EscribeFicheroDatos(carpeta + "FOCO.ANI", TextoRepresentacion(foco)) &&
-                   EscribeFicheroDatos(carpeta + "ABI/FOCO.ABI", b.data(), b.size())
-               ? 0
-               : 1;
+    return EscribeRepresentacionYModelo(dirDemo, "FOCO", foco, ModeloFigura(figura)) ? 0 : 1;
 }
 
 const bool g_pasoFoco = RegistraPasoDemo({"the searchlight's model", 61, EscribeFocoTaller});

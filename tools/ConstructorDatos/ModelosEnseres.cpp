@@ -129,10 +129,7 @@ bool Representacion(const std::string& dir, const char* nombre, const ModeloEscr
     DescripcionRepresentacion r;
     r.figraf = std::string(nombre) + ".ABI";
     r.listas.push_back({"", std::move(secuencias)});
-    const std::vector<uint8_t> b = EscribeModelo(m);
-    const std::string carpeta = dir + "/DATA/ANIMS/";
-    return EscribeFicheroDatos(carpeta + nombre + ".ANI", TextoRepresentacion(r)) &&
-           EscribeFicheroDatos(carpeta + "ABI/" + nombre + ".ABI", b.data(), b.size());
+    return EscribeRepresentacionYModelo(dir, nombre, r, m);
 }
 
 int EscribeEnseres(const std::string& dir) {

@@ -60,12 +60,7 @@ int EscribeRampa(const std::string& dir) {
     DescripcionRepresentacion r;
     r.figraf = "RAMPA.ABI";
     r.listas.push_back({"", {".SEC BASE .CICLICA 1", ".SEC RAMPA_SUBIR", ".SEC RAMPA_BAJAR"}});
-    const std::vector<uint8_t> b = EscribeModelo(Rampa());
-    const std::string carpeta = dir + "/DATA/ANIMS/";
-    return EscribeFicheroDatos(carpeta + "RAMPA.ANI", TextoRepresentacion(r)) &&
-                   EscribeFicheroDatos(carpeta + "ABI/RAMPA.ABI", b.data(), b.size())
-               ? 0
-               : 1;
+    return EscribeRepresentacionYModelo(dir, "RAMPA", r, Rampa()) ? 0 : 1;
 }
 
 const bool g_paso = RegistraPasoDemo({"the drawbridge's model", 58, EscribeRampa});

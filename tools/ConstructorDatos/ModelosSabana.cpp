@@ -40,12 +40,7 @@ int EscribeSabana(const std::string& dir) {
     DescripcionRepresentacion r;
     r.figraf = "SABANA.ABI";
     r.listas.push_back({"", {".SEC BASE .CICLICA 1", ".SEC DESENROLLAR"}});
-    const std::vector<uint8_t> b = EscribeModelo(Sabana());
-    const std::string carpeta = dir + "/DATA/ANIMS/";
-    return EscribeFicheroDatos(carpeta + "SABANA.ANI", TextoRepresentacion(r)) &&
-                   EscribeFicheroDatos(carpeta + "ABI/SABANA.ABI", b.data(), b.size())
-               ? 0
-               : 1;
+    return EscribeRepresentacionYModelo(dir, "SABANA", r, Sabana()) ? 0 : 1;
 }
 
 const bool g_paso = RegistraPasoDemo({"the sheet rope's model", 58, EscribeSabana});
