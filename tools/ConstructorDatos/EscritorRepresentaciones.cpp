@@ -674,6 +674,16 @@ int EscribeRepresentaciones(const std::string& dir) {
     fusilero.figraf = "ALEFUS.ABI";
     DescripcionRepresentacion francotirador = soldado;
     francotirador.figraf = "ALEFRANCOT.ABI";
+    // The Japanese rifleman and sniper: the soldier's sequences over models of their own, whose rifle
+    // is among the parts drawn from the start.
+    DescripcionRepresentacion japoFusilero = soldado;
+    japoFusilero.figraf = "JAPOFUS.ABI";
+    const std::string nodos = ".NODOSPORDEFECTO ( ";
+    const size_t n = japoFusilero.extraGrafico.find(nodos);
+    if (n == std::string::npos) return 1;
+    japoFusilero.extraGrafico.insert(n + nodos.size(), "\"fusil\" ");
+    DescripcionRepresentacion japoFrancotirador = japoFusilero;
+    japoFrancotirador.figraf = "JAPOFRANCO.ABI";
     // A burning character keeps the human figure; a body left as remains becomes a sack.
     DescripcionRepresentacion quemado = humano;
     DescripcionRepresentacion saco;
@@ -730,6 +740,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"ALEGRA.ANI", &granadero},
         {"ALEFUS.ANI", &fusilero},
         {"ALEFRANCOT.ANI", &francotirador},
+        {"JAPOFUS.ANI", &japoFusilero},
+        {"JAPOFRANCO.ANI", &japoFrancotirador},
         {"CHUSMA.ANI", &chusma},
         {"NINO.ANI", &nino},
         {"MUNECO.ANI", &muneco}};
@@ -759,6 +771,13 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraFrancotirador = figuraSoldado;
     figuraFrancotirador.colores[1] = {{60, 78, 40}};
     figuraFrancotirador.colores[3] = {{48, 60, 32}};
+    // The Japanese rifleman in khaki under a cap of the same cloth; the sniper in a darker drab.
+    DescripcionFigura figuraJapoFusilero = figuraSoldado;
+    figuraJapoFusilero.colores[1] = {{164, 146, 96}};
+    figuraJapoFusilero.colores[3] = {{132, 118, 76}};
+    DescripcionFigura figuraJapoFrancotirador = figuraSoldado;
+    figuraJapoFrancotirador.colores[1] = {{112, 104, 64}};
+    figuraJapoFrancotirador.colores[3] = {{88, 82, 50}};
     using Pieza = DescripcionFigura::Pieza;
     // A truck 92 long and 34 wide facing +x: a canvas-covered bed, the cab ahead of it, the frame
     // under both and six wheels (the middle pair on Rueda1 and Rueda2). The body's node bears the
@@ -945,7 +964,9 @@ int EscribeRepresentaciones(const std::string& dir) {
                                                                         {"TARVOK.ABI", &figuraTarvok},
                                                                         {"MUNECO_ANDA.ABI", &figuraMuneco},
                                                                         {"ALEFUS.ABI", &figuraFusilero},
-                                                                        {"ALEFRANCOT.ABI", &figuraFrancotirador}};
+                                                                        {"ALEFRANCOT.ABI", &figuraFrancotirador},
+                                                                        {"JAPOFUS.ABI", &figuraJapoFusilero},
+                                                                        {"JAPOFRANCO.ABI", &figuraJapoFrancotirador}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;
