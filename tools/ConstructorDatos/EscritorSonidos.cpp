@@ -189,6 +189,10 @@ int EscribeSonidosDemo(const std::string& dir) {
     for (const char* voz :
          {"ALAR", "AL01", "AL02", "AL03", "AL04", "AL05", "AL06", "AL07", "AL08", "AL09", "AL10", "AL15"})
         entradas.push_back({voz, {"PUERTA"}});
+    // The same lines in the Japanese-voiced soldiers' set.
+    for (const char* voz :
+         {"JPAL", "JP01", "JP02", "JP03", "JP04", "JP05", "JP06", "JP07", "JP08", "JP09", "JP10", "JP15"})
+        entradas.push_back({voz, {"PUERTA"}});
     // The hurt and dying voices, screams, drownings and the animals' cries.
     for (const char* voz :
          {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5", "BUJ6", "MPL1",
