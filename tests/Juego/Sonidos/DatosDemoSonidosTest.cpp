@@ -26,3 +26,17 @@ TEST_F(EntornoSndFis, DemoTraeRespuestasYClavesDelMundo) {
     EXPECT_TRUE(IsSonandoStream(r.streamActual));
     EXPECT_NE(PlayMusica("M_DEFECT.WAV", 1.0f, 0), 0);
 }
+
+// Every line a soldier says has a recording in either voice set: the twelve keys a German-voiced
+// soldier preloads and the twelve a Japanese-voiced one does.
+TEST_F(EntornoSndFis, DemoTraeLasVocesDeLosSoldadosEnAmbasLenguas) {
+    ASSERT_EQ(EscribeSonidosDemo(e.Dir().Ruta()), 0);
+    GestorDatosSonido demo;
+    ASSERT_EQ(demo.Init("DATA\\SONIDOS\\", "DATA\\SONIDOS\\"), 0);
+    for (const char* k :
+         {"ALAR", "AL01", "AL02", "AL03", "AL04", "AL05", "AL06", "AL07", "AL08", "AL09", "AL10", "AL15",
+          "JPAL", "JP01", "JP02", "JP03", "JP04", "JP05", "JP06", "JP07", "JP08", "JP09", "JP10", "JP15"}) {
+        SCOPED_TRACE(k);
+        EXPECT_NE(demo.GetSonido(ClaveSonido(*reinterpret_cast<const char(*)[5]>(k))), nullptr);
+    }
+}
