@@ -102,6 +102,7 @@
 #include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Sonido/GestorRaton.h"
 #include "Red/ModoJuegoRed.h"
 #include "Red/ColaMensajesRed.h"
 #include "Red/PartidaRed.h"
@@ -445,6 +446,7 @@ void PruebasDesarrollo::Reinicia() {
     hayTraza_ = hayInforme_ = hayTrazaMision_ = hayEstado_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ =
         false;
     cursorVisto_ = -1;
+    focoVisto_ = "- 0";
     panelVisto_.clear();
     modoVisto_ = 0;
     escenarioSeguidoVisto_ = -1;
@@ -739,6 +741,19 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
                           RealDos(ev->plano.pos[1]) + " " + RealDos(ev->plano.pos[2]);
         if (textoDrama != dramaVisto_) informe_.Linea("DRAMA " + std::to_string(g_Mundo->tickJuego) + " " + textoDrama);
         dramaVisto_ = textoDrama;
+        // The game screen's dramatic focus as it changes: free about its centre or clipped to its
+        // rectangle, and how the mouse is held (0 not, 1 free, 2 clipped).
+        const SupraInterfaz& si = *g_SupraInterfaz;
+        std::string foco = "-";
+        if (si.focoDrama && si.rectFoco)
+            foco = "RECORTE " + std::to_string(si.rectFocoDrama.x) + " " + std::to_string(si.rectFocoDrama.y) + " " +
+                   std::to_string(si.rectFocoDrama.ancho) + " " + std::to_string(si.rectFocoDrama.alto);
+        else if (si.focoDrama)
+            foco = "LIBRE " + std::to_string(si.centroFoco[0]) + " " + std::to_string(si.centroFoco[1]);
+        const GestorRaton* raton = g_GestorRaton;
+        foco += raton && raton->IsCapturado() ? (raton->IsConClip() ? " 2" : " 1") : " 0";
+        if (foco != focoVisto_) informe_.Linea("FOCO " + std::to_string(g_Mundo->tickJuego) + " " + foco);
+        focoVisto_ = foco;
         // The entity the main camera follows, as it changes.
         const Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
         const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;
