@@ -54,6 +54,7 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "EngineGrafico/GEFondoObjetos.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
@@ -447,6 +448,7 @@ void PruebasDesarrollo::Reinicia() {
         false;
     cursorVisto_ = -1;
     focoVisto_ = "- 0";
+    visiblesVistos_.clear();
     panelVisto_.clear();
     modoVisto_ = 0;
     escenarioSeguidoVisto_ = -1;
@@ -754,6 +756,15 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
         foco += raton && raton->IsCapturado() ? (raton->IsConClip() ? " 2" : " 1") : " 0";
         if (foco != focoVisto_) informe_.Linea("FOCO " + std::to_string(g_Mundo->tickJuego) + " " + foco);
         focoVisto_ = foco;
+        // The scenarios the viewers show as they change, each with its seen-through flag.
+        std::string visibles;
+        if (const GestorEscenarios* ge = g_Mundo->gestorEscenarios)
+            for (int32_t i = 0; i < ge->numVisibles && i < int32_t(ge->visibles.size()); i++)
+                if (const Escenario* e = ge->visibles[size_t(i)].escenario)
+                    visibles += " " + e->nombre + " " + std::to_string(int(ge->visibles[size_t(i)].salta));
+        if (visibles != visiblesVistos_)
+            informe_.Linea("VISIBLES " + std::to_string(g_Mundo->tickJuego) + (visibles.empty() ? " -" : visibles));
+        visiblesVistos_ = visibles;
         // The entity the main camera follows, as it changes.
         const Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
         const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;
