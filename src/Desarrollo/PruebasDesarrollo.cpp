@@ -54,6 +54,7 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "EngineGrafico/GEFondoObjetos.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
@@ -102,6 +103,7 @@
 #include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Sonido/GestorRaton.h"
 #include "Red/ModoJuegoRed.h"
 #include "Red/ColaMensajesRed.h"
 #include "Red/PartidaRed.h"
@@ -445,6 +447,8 @@ void PruebasDesarrollo::Reinicia() {
     hayTraza_ = hayInforme_ = hayTrazaMision_ = hayEstado_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ =
         false;
     cursorVisto_ = -1;
+    focoVisto_ = "- 0";
+    visiblesVistos_.clear();
     panelVisto_.clear();
     modoVisto_ = 0;
     escenarioSeguidoVisto_ = -1;
@@ -739,6 +743,28 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
                           RealDos(ev->plano.pos[1]) + " " + RealDos(ev->plano.pos[2]);
         if (textoDrama != dramaVisto_) informe_.Linea("DRAMA " + std::to_string(g_Mundo->tickJuego) + " " + textoDrama);
         dramaVisto_ = textoDrama;
+        // The game screen's dramatic focus as it changes: free about its centre or clipped to its
+        // rectangle, and how the mouse is held (0 not, 1 free, 2 clipped).
+        const SupraInterfaz& si = *g_SupraInterfaz;
+        std::string foco = "-";
+        if (si.focoDrama && si.rectFoco)
+            foco = "RECORTE " + std::to_string(si.rectFocoDrama.x) + " " + std::to_string(si.rectFocoDrama.y) + " " +
+                   std::to_string(si.rectFocoDrama.ancho) + " " + std::to_string(si.rectFocoDrama.alto);
+        else if (si.focoDrama)
+            foco = "LIBRE " + std::to_string(si.centroFoco[0]) + " " + std::to_string(si.centroFoco[1]);
+        const GestorRaton* raton = g_GestorRaton;
+        foco += raton && raton->IsCapturado() ? (raton->IsConClip() ? " 2" : " 1") : " 0";
+        if (foco != focoVisto_) informe_.Linea("FOCO " + std::to_string(g_Mundo->tickJuego) + " " + foco);
+        focoVisto_ = foco;
+        // The scenarios the viewers show as they change, each with its seen-through flag.
+        std::string visibles;
+        if (const GestorEscenarios* ge = g_Mundo->gestorEscenarios)
+            for (int32_t i = 0; i < ge->numVisibles && i < int32_t(ge->visibles.size()); i++)
+                if (const Escenario* e = ge->visibles[size_t(i)].escenario)
+                    visibles += " " + e->nombre + " " + std::to_string(int(ge->visibles[size_t(i)].salta));
+        if (visibles != visiblesVistos_)
+            informe_.Linea("VISIBLES " + std::to_string(g_Mundo->tickJuego) + (visibles.empty() ? " -" : visibles));
+        visiblesVistos_ = visibles;
         // The entity the main camera follows, as it changes.
         const Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
         const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;

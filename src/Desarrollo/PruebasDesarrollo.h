@@ -232,6 +232,8 @@ private:
     int32_t modoVisto_ = 0;
     std::string flechaVista_ = "-";
     std::string dramaVisto_ = "-";
+    std::string focoVisto_ = "- 0";
+    std::string visiblesVistos_;
     std::string seguidoVisto_ = "-";
     int32_t escenarioSeguidoVisto_ = -1;
     int32_t tickDesincroniza_ = -1;

@@ -16,7 +16,7 @@ namespace {
 constexpr int kAnchoInfo = 640, kAltoInfo = 480;
 // The window's text lines under its title, their rows in the picture.
 constexpr int kX0 = 2, kX1 = 146;
-constexpr int kFilas[3][2] = {{308, 320}, {321, 333}, {334, 347}};
+constexpr int kFilas[3][2] = {{183, 195}, {196, 208}, {209, 222}};
 
 int Oscuros(const std::vector<uint32_t>& p, int y0, int y1) {
     if (p.size() != size_t(kAnchoInfo) * kAltoInfo) return -1;

@@ -25,6 +25,7 @@
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionDisfraz.h"
 #include "ConstructorDatos/MisionElevador.h"
+#include "ConstructorDatos/MisionEnlace.h"
 #include "ConstructorDatos/MisionEnseres.h"
 #include "ConstructorDatos/MisionParque.h"
 #include "ConstructorDatos/MisionEscalada.h"
@@ -133,7 +134,8 @@ std::string TextoMisionAndenDemo() {
 // quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
 // waiting on the quay for a grenade in METRALLA; the armoury with a fence on the way to its breakable door in ROCE;
 // the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA; the training ground
-// under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES.
+// under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES; the training
+// ground whose quay shows the warehouse through it in ENLACE.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -198,7 +200,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ROCE", "ROCE", TextoMisionRoceDemo, true},
                          {"INSIGNIA", "INSIGNIA", TextoMisionInsigniaDemo, true},
                          {"FOCOS", "FOCOS", TextoMisionFocosDemo, true},
-                         {"TIRADORES", "TIRADORES", TextoMisionTiradoresDemo, true}};
+                         {"TIRADORES", "TIRADORES", TextoMisionTiradoresDemo, true},
+                         {"ENLACE", "ENLACE", TextoMisionEnlaceDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -72,12 +72,11 @@ void AjusteVistaJugador(const ElementoInterfaz* elemento, float& giro, float& in
     inclinacion += GradosDeDesvio(di);
 }
 
+// The dramatic viewer's screen rectangle, where the viewer manager put it (not its view's rectangle
+// in the projected plane, which moves with what it shows).
 GERectangulo GetRectDramatico(const GestorVisores* v) {
-    Visor* d = v ? v->GetVisorDramatico() : nullptr;
-    if (!d) return GERectangulo{0, 0, 0, 0};
-    GERectangulo r;
-    d->GetRectVista(r);
-    return r;
+    const Visor* d = v ? v->GetVisorDramatico() : nullptr;
+    return d ? d->rect : GERectangulo{0, 0, 0, 0};
 }
 
 } // namespace

@@ -188,6 +188,35 @@ TEST_F(GestorDramaTest, ElFocoDelSeleccionadoPideElRatonRelativo) {
     }
 }
 
+// The binocular window goes under the dramatic viewer where the viewer manager put it on the screen,
+// and a selected character's look centres the focus on it, wherever the view looks in the world.
+TEST_F(GestorDramaTest, VentanaInfoYFocoSeColocanEnElRectanguloDePantallaDelVisor) {
+    soldado.pos[0] = 900.0f, soldado.pos[1] = 700.0f;
+    Drama()->AddEvento(&b, EventoDrama::OBSERVADO, &soldado);
+    Drama()->Update();
+    const Visor* d = visores.GetVisorDramatico();
+    ASSERT_NE(d, nullptr);
+    int32_t ancho = 0, alto = 0;
+    visores.GetTamanoPantalla(ancho, alto);
+    const GERectangulo r = GetRectVistaDramatica(0, ancho, alto);
+    EXPECT_EQ(d->rect.x, r.x);
+    EXPECT_EQ(d->rect.alto, r.alto);
+    ASSERT_NE(Drama()->GetVentanaInfo(), nullptr);
+    EXPECT_EQ(Drama()->GetVentanaInfo()->rect.x, r.x - 1);
+    EXPECT_EQ(Drama()->GetVentanaInfo()->rect.y, r.y + r.alto + 2);
+
+    si.gestorInterfaz->elementoActivo = Elemento(&a);
+    si.DesactivaFocoDrama();
+    Drama()->AddEvento(&a, EventoDrama::APUNTADO, &ventana);
+    Drama()->Update();
+    ASSERT_EQ(si.focoDrama, 1);
+    ASSERT_NE(visores.GetVisorDramatico(), nullptr);
+    EXPECT_EQ(si.rectFocoDrama.x, r.x);
+    EXPECT_EQ(si.rectFocoDrama.y, r.y);
+    EXPECT_EQ(si.rectFocoDrama.ancho, r.ancho);
+    EXPECT_EQ(si.rectFocoDrama.alto, r.alto);
+}
+
 TEST_F(GestorDramaTest, QuitarElEventoMostradoCierraLaVistaAlSiguienteUpdate) {
     const int32_t id = Drama()->AddEvento(&a, EventoDrama::OBSERVADO, &soldado);
     Drama()->Update();
