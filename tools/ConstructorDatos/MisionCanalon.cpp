@@ -1,5 +1,6 @@
 // The gutter CANALON: ESCALADA with a second window of the house's upper floor, onto the street west
 // of it, whose jump goes onto the gutter running along the wall beside it; COMANDO knows that exit.
+// The training ground's crate holds three here, and a blast reaches it.
 #include "ConstructorDatos/MisionCanalon.h"
 
 #include "ConstructorDatos/MisionEscalada.h"
@@ -16,6 +17,15 @@ std::string TextoMisionCanalonDemo() {
     const size_t s = c == std::string::npos ? c : t.find(salto, c);
     if (s == std::string::npos) return {};
     t.replace(s, salto.size(), "( AUSaltarPorTransfer [ .CANALON 1 ] )");
+    // The crate on the strip round the warehouse holds three and stands among the colliding
+    // entities, so a blast reaches it.
+    const std::string caja = "  [ .TOKEN ESCONDITE_ENTRENO .LISTAS ( SELE ) ";
+    const size_t e = t.find(caja);
+    const std::string cabe = ".CUANTOS_CABEN 1 ";
+    const size_t u = e == std::string::npos ? e : t.find(cabe, e);
+    if (u == std::string::npos) return {};
+    t.replace(u, cabe.size(), ".CUANTOS_CABEN 3 ");
+    t.replace(e, caja.size(), "  [ .TOKEN ESCONDITE_ENTRENO .LISTAS ( SELE CHOC ) ");
     const std::string antes = "  # A window of the house's upper floor, 100 up";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};

@@ -5,5 +5,6 @@
 #include <string>
 
 // ESCALADA's mission file with the window VE_CANALON (1210 420 100) on the house's west wall, its
-// gutter foot (1196 420 100) on the gutter cable CANALON_CASA, and COMANDO knowing the gutter exit.
+// gutter foot (1196 420 100) on the gutter cable CANALON_CASA, and COMANDO knowing the gutter exit;
+// the crate ESCONDITE_ENTRENO holds three and is in the collision list.
 std::string TextoMisionCanalonDemo();
