@@ -524,10 +524,11 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
           ".SEC QUIETO_EN_BARRA .CICLICA 1", ".SEC SUBIR_PALO .CICLICA 1", ".SEC BAJAR_PALO .CICLICA 1",
           ".SEC QUIETO_EN_PALO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
-    // The window and hook rope set. The run-up jump takes off at its mark; the jump out, the ladder
-    // and the rope exits carry how far they move the body.
+    // The window and hook rope set. The run-up jump takes off at its mark; the window's first step,
+    // the jump out, the ladder and the rope exits carry how far they move the body.
     for (const char* s :
-         {".SEC SALTO_VENTANA_T1 .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE FRAME_SALTO_IMPULSO .POS 8 ] )",
+         {".SEC SALTO_VENTANA_T1 .PONERYOLVIDAR 1 .POSRELGEN ( 0 10 0 ) "
+          ".MARCAS_TIEMPO ( [ .NOMBRE FRAME_SALTO_IMPULSO .POS 8 ] )",
           ".SEC SALTO_VENTANA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 30 -10 )",
           ".SEC SALTA_VENTANA_IMPULSO .PONERYOLVIDAR 1", ".SEC COLARSE_VENTANA_T1 .PONERYOLVIDAR 1",
           ".SEC COLARSE_VENTANA_T2 .PONERYOLVIDAR 1", ".SEC SALIR_VENTANA_A_ESCALA_T1 .PONERYOLVIDAR 1",

@@ -15,6 +15,7 @@
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionBuceo.h"
 #include "ConstructorDatos/MisionBuzo.h"
+#include "ConstructorDatos/MisionCanalon.h"
 #include "ConstructorDatos/MisionChapuzon.h"
 #include "ConstructorDatos/MisionMetralla.h"
 #include "ConstructorDatos/MisionRoce.h"
@@ -135,7 +136,8 @@ std::string TextoMisionAndenDemo() {
 // waiting on the quay for a grenade in METRALLA; the armoury with a fence on the way to its breakable door in ROCE;
 // the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA; the training ground
 // under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES; the training
-// ground whose quay shows the warehouse through it in ENLACE.
+// ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
+// CANALON.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -201,7 +203,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"INSIGNIA", "INSIGNIA", TextoMisionInsigniaDemo, true},
                          {"FOCOS", "FOCOS", TextoMisionFocosDemo, true},
                          {"TIRADORES", "TIRADORES", TextoMisionTiradoresDemo, true},
-                         {"ENLACE", "ENLACE", TextoMisionEnlaceDemo, true}};
+                         {"ENLACE", "ENLACE", TextoMisionEnlaceDemo, true},
+                         {"CANALON", "CANALON", TextoMisionCanalonDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -563,13 +563,13 @@ intptr_t MotorPeaton::Actividad6Accion(const ArgsMotor& a) {
 
 void MotorPeaton::PasoEstado109() {
     if (!dueno || --framesAnim > 0) return;
+    // Into the window's far side: its reference point, floor and angle.
     if (ComporVentana* c = andar::VentanaDe(objetoUso)) {
-        float en[3] = {};
-        PoligonoSuelo* p = nullptr;
-        uint32_t rumbo = 0;
-        c->GetPosicion(en, &p, &rumbo);
-        if (p) dueno->SetPosicionPoligono(en, p, rumbo);
-        dueno->SetReferencia1(objetoUso);
+        const DatosVentana& d = c->GetDatos();
+        if (d.poligono)
+            ColocaEnVentana(d.pos, d.poligono, d.angulo);
+        else
+            dueno->SetReferencia1(objetoUso);
     }
     StopAnim();
     actividad = 0;

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/IteradorRayo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Sentidos/VistaTriangular.h"
@@ -525,12 +526,47 @@ bool RecortadorPoligonos::Sonda(PoligonoSuelo* f, int32_t arista) {
     const float n[2] = {(b[1] - a[1]) / largo * 0.1f, -(b[0] - a[0]) / largo * 0.1f};
     const float z0 = f->GetAlturaEn(a[0], a[1]), z1 = f->GetAlturaEn(b[0], b[1]);
     const bool haciaFuera = !MiraAlOjo(a, b);
+    auto Punto = [&](float t, float(&p)[2]) {
+        p[0] = a[0] + n[0] + t * (b[0] - a[0]);
+        p[1] = a[1] + n[1] + t * (b[1] - a[1]);
+    };
+    auto Debajo = [&](float t) {
+        float p[2];
+        Punto(t, p);
+        return sector->FindPoligonoZ(p[0], p[1], z0 + t * (z1 - z0));
+    };
     PoligonoSuelo* anterior = nullptr;
-    for (int32_t paso = 0; paso <= 100; ++paso) {
-        const float t = float(paso) * 0.01f;
-        const float x = a[0] + n[0] + t * (b[0] - a[0]), y = a[1] + n[1] + t * (b[1] - a[1]);
-        const float z = z0 + t * (z1 - z0);
-        PoligonoSuelo* g = sector->FindPoligonoZ(x, y, z);
+    // The polygon under the last probe point, followed along the probe to the next one; where the
+    // walk leaves the sector the probe starts again past the exit.
+    PoligonoSuelo* g = nullptr;
+    float tg = 0, base = 0;
+    int32_t k = 0;
+    for (;;) {
+        float t = base + float(k) * 0.01f;
+        if (t > 1.0f + 1e-5f) break;
+        t = std::min(t, 1.0f);
+        PoligonoSuelo* h = nullptr;
+        float desde[2], hasta[2];
+        Punto(tg, desde);
+        Punto(t, hasta);
+        IteradorRayo r;
+        if (!g || r.Inicia2D(desde, hasta, g) != 0) {
+            h = Debajo(t);
+        } else {
+            while (r.Avanza()) {
+            }
+            if (!r.terminado) {
+                h = r.actual;
+            } else {
+                base = tg + r.t * (t - tg) + 0.01f;
+                k = 0;
+                t = base;
+                if (t > 1.0f + 1e-5f) break;
+                t = std::min(t, 1.0f);
+                h = Debajo(t);
+            }
+        }
+        g = h, tg = t, ++k;
         if (!g || g == anterior || g == f) continue;
         anterior = g;
         if (!Conocido(g)) {
@@ -541,7 +577,7 @@ bool RecortadorPoligonos::Sonda(PoligonoSuelo* f, int32_t arista) {
             }
             if (!AnadePoligono(g)) return false;
         }
-        if (!haciaFuera || cono.ojo[2] < z) continue;
+        if (!haciaFuera || cono.ojo[2] < z0 + t * (z1 - z0)) continue;
         // A drop seen from above all of it, or from below all of it.
         const float alturas[4] = {z0, z1, g->GetAlturaEn(a[0], a[1]), g->GetAlturaEn(b[0], b[1])};
         const float maxima = *std::max_element(alturas, alturas + 4);

@@ -760,6 +760,44 @@ TEST_F(Colgarse, PorLaVentanaAlCanalonCuelgaDondeSeProyectaYHeridoCae) {
     c->QuitaBicho(&b);
 }
 
+// From the gutter back in through a window's twin: the partner's partner is the window gone
+// through, and the character lands on its far side (its reference point, floor and angle), not at
+// the window entity itself.
+TEST_F(Colgarse, DelCanalonSeEntraPorLaGemelaASuPuntoDeReferencia) {
+    Cable* c = NuevoCable("C1", 100, 250, 250, 250);
+    VentanaCable v(suelo);
+    VentanaCable clon(suelo);
+    const float fuera[3] = {240, 150, 0};
+    clon.bicho.SetPosicionPoligono(fuera, suelo, kMedio);
+    DatosVentana& d = clon.compor.GetDatos();
+    d.pos[0] = 205, d.pos[1] = 160, d.pos[2] = 0;
+    d.angulo = 0x40000000u;
+    v.compor.GetDatos().gemela = &clon.bicho;
+    d.gemela = &v.bicho;
+    v.compor.GetDatos().cableCanalon = c;
+    DePie(210, 150, 0);
+    m.VentanaAccionB(&v.bicho);
+    MientrasEstado(110, 10);
+    MientrasEstado(112, 10);
+    ASSERT_EQ(m.actividad, 6);
+    EXPECT_EQ(m.Actividad6Accion([&] {
+        ArgsMotor a;
+        a.v[0] = reinterpret_cast<intptr_t>(&clon.bicho);
+        return a;
+    }()),
+              1);
+    EXPECT_EQ(m.estadoPeaton, 109);
+    EXPECT_EQ(m.objetoUso, &clon.bicho);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.actividad, 0);
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_FLOAT_EQ(b.pos[0], 205);
+    EXPECT_FLOAT_EQ(b.pos[1], 160);
+    EXPECT_EQ(b.angulo, 0x40000000u);
+    c->QuitaBicho(&b);
+}
+
 TEST_F(Colgarse, PorLaVentanaAlCableCuelgaDelExtremoCercanoMirandoAlOtro) {
     Cable* c = NuevoCable("C1", 100, 250, 250, 250);
     Cable* alReves = NuevoCable("C2", 250, 250, 100, 250);

@@ -409,6 +409,40 @@ TEST_F(RecortadorPrueba, LoQueTapaUnObstaculoNoSeDibuja) {
     EXPECT_TRUE(DentroDeSalidas(r, 1600, 1900)) << "beside the shadow";
 }
 
+// Beyond the free edges of a raised deck the probe follows the floor beneath it polygon to polygon:
+// each edge that faces away drops once onto that floor, and a lower deck that only touches the far
+// edge from the side, joined to nothing, is not met on the way.
+TEST_F(RecortadorPrueba, LaSondaBajoUnBordeSigueElSueloDePoligonoEnPoligono) {
+    soldado.pos[0] = 850, soldado.pos[1] = 2000, soldado.pos[2] = 100;
+    Carga("V 0 0\nV 900 0\nV 900 4000\nV 0 4000\nV 1400 0\nV 1400 4000\nV 4000 0\nV 4000 4000\n"
+          "V 1000 1900\nV 1300 1900\nV 1300 2100\nV 1000 2100\n"
+          "V 1300.05 1950\nV 1350 1950\nV 1350 2050\nV 1300.05 2050\n"
+          "POLIGONO 0 1 2 3 ALTURA 100 FLAGS TRANSITABLE\nPOLIGONO 1 4 5 2 ALTURA 0 FLAGS TRANSITABLE\n"
+          "POLIGONO 4 6 7 5 ALTURA 0 FLAGS TRANSITABLE\n"
+          "POLIGONO 8 9 10 11 ALTURA 60 ENCIMA FLAGS TRANSITABLE\n"
+          "POLIGONO 12 13 14 15 ALTURA 20 ENCIMA FLAGS TRANSITABLE\n");
+    if (!tabla) return;
+    Prepara();
+    Sector* s = tabla->GetSector(0);
+    PoligonoSuelo* debajo = s->FindPoligonoZ(1200, 2000, 10);
+    PoligonoSuelo* cubierta = s->FindPoligonoZ(1200, 2000, 70);
+    PoligonoSuelo* baja = s->FindPoligonoZ(1320, 2000, 30);
+    ASSERT_TRUE(debajo && cubierta && baja);
+    ASSERT_TRUE(cubierta->IsEncima() && baja->IsEncima() && baja != cubierta);
+    RecortadorPoligonos r;
+    ASSERT_EQ(r.SetVista(&vista), 0);
+    ASSERT_EQ(r.Recorta(), 1);
+    int32_t caidas = 0;
+    for (const SombraVista& c : r.GetSombrasEscalon()) {
+        EXPECT_NE(c.lejos, baja);
+        if (c.cerca != cubierta) continue;
+        EXPECT_EQ(c.lejos, debajo);
+        ++caidas;
+    }
+    // The far edge and the two sides; the near edge faces the eye.
+    EXPECT_EQ(caidas, 3);
+}
+
 // A wall along the far floor's near edge hides everything beyond it.
 TEST_F(RecortadorPrueba, UnMuroTapaLoQueHayDetras) {
     Monta("TRANSITABLE");
