@@ -1,9 +1,9 @@
 // The yard's runs around a body and an alarm, as the soldiers play them: in PATIO_CALMA the killed
 // smoker stands on his spot while he falls, so the sleeper's runs to it are refused at once and he
-// sleeps again; SOLDADO3 finds the body and shouts the alarm over it, while SOLDADO4's run to that
-// spot is refused (SOLDADO3 stands there) and leaves him alerted without a shout, never more than
-// three times; in PATIO_ALARMA the sniper answers the alarm's noise from his post and goes back to his
-// routine without ever seeing COMANDO, so he does not fire.
+// sleeps again; SOLDADO3 finds the body and shouts the alarm over it, while SOLDADO4 reaches it too,
+// looks at it and is alerted without a shout; no run to it fails more than three times; in PATIO_ALARMA the sniper
+// answers the alarm's noise from his post and goes back to his routine without ever seeing COMANDO, so he does not
+// fire.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -125,14 +125,14 @@ TEST(PatioCadaverLinea, ElSoldado3HallaElCuerpoYLosDemasNoRepitenSuCarrera) {
     EXPECT_EQ(primero, "SOLDADO3") << t;
     EXPECT_GT(al02, muerto);
 
-    // SOLDADO4 runs for the spot SOLDADO3 stands on: his run fails (32, then 30) and he leaves the
-    // shout to SOLDADO3; the sleeper raises no alarm either.
-    bool falla = false;
-    const auto& soldado4 = soldados.at("SOLDADO4");
-    for (size_t i = 1; i < soldado4.size(); i++)
-        falla = falla || (soldado4[i].tick > 1200 && soldado4[i - 1].accion == 6 && soldado4[i - 1].fase == 32 &&
-                          soldado4[i].accion == 6 && soldado4[i].fase == 30);
-    EXPECT_TRUE(falla) << t;
+    // SOLDADO4 runs for the body too, looks at it (29) and is alerted (30), leaving the shout to
+    // SOLDADO3; the sleeper raises no alarm either.
+    std::vector<int> soldado4;
+    for (const FilaCadaver& f : soldados.at("SOLDADO4"))
+        if (f.tick > 1200 && f.modo == 2 && f.accion == 6 && (soldado4.empty() || soldado4.back() != f.fase))
+            soldado4.push_back(f.fase);
+    ASSERT_GE(soldado4.size(), 3u) << t;
+    EXPECT_EQ(std::vector<int>(soldado4.begin(), soldado4.begin() + 3), (std::vector<int>{32, 29, 30})) << t;
     for (const char* quien : {"SOLDADO4", "DORMILON1"})
         EXPECT_EQ(t.find(std::string(" RUIDO ALAR ") + quien + "\n"), std::string::npos)
             << quien << ": no alarm of his";
@@ -172,5 +172,5 @@ TEST(PatioCadaverLinea, GuardadoJuntoAlCuerpoSigueIgual) {
     EXPECT_TRUE(a == LeeFichero(dir / "b.sav")) << "the loaded run ends in the straight run's bytes";
     const std::vector<int64_t> voz = TicksCadaver(LeeFichero(dir / "v.txt"), "VOZ", "SOLDADO3");
     ASSERT_FALSE(voz.empty());
-    EXPECT_EQ(voz.front(), 2239);
+    EXPECT_EQ(voz.front(), 2244);
 }
