@@ -55,6 +55,8 @@
 #include "Juego/Mundo/Escenario.h"
 #include "EngineGrafico/GEFondoObjetos.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoAnimCache.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
@@ -1138,6 +1140,8 @@ void PruebasDesarrollo::Fin() {
             if (!v.empty()) informe_.Linea(v);
             const std::string a = LineaAspecto(*b);
             if (!a.empty()) informe_.Linea(a);
+            const std::string so = LineaSombra(*b);
+            if (!so.empty()) informe_.Linea(so);
             const std::string g = LineaSigueInforme(*b);
             if (!g.empty()) informe_.Linea(g);
         }
@@ -1146,6 +1150,8 @@ void PruebasDesarrollo::Fin() {
             const FiltroModelo3d* f = b->animador ? b->animador->GetFiltroModelo() : nullptr;
             if (f && f->GetTorsion() != 0.0f)
                 informe_.Linea("TORSION " + TokenPrueba(b) + " " + InformeDesarrollo::Real(f->GetTorsion()));
+            const GEObjeto3D* o = b->animador ? b->animador->GetObjetoEscena() : nullptr;
+            if (o && o->sesgo != 0) informe_.Linea("SESGO " + TokenPrueba(b) + " " + std::to_string(o->sesgo));
         }
     int32_t i = 0;
     for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)
@@ -1388,14 +1394,23 @@ std::string PruebasDesarrollo::LineaMuerteSoldado(const Bicho& b) {
     if (!m) return {};
     const char* anim = GetNombreAnimacion(m->animMuerte);
     return "MUERTE " + TokenPrueba(&b) + " " + std::to_string(m->estadoVital) + " " + std::to_string(m->tipoMuerte) +
-           " " + (anim ? anim : "-");
+           " " + (anim ? anim : "-") + " " + HexPrueba(b.flagsVisualizacion);
 }
 
 std::string PruebasDesarrollo::LineaFiguraSoldado(const Bicho& b) {
     if (!dynamic_cast<const ComporAlemanScript*>(b.compor)) return {};
     const Representacion* r = b.animador ? b.animador->GetRepresentacion() : nullptr;
     if (!r) return "FIGURA " + TokenPrueba(&b) + " - -";
-    return "FIGURA " + TokenPrueba(&b) + " " + r->nombre + " " + (r->figraf.empty() ? std::string("-") : r->figraf);
+    // The weapon parts the model draws now: the nodes named by the weapon families shown in hand.
+    std::string partes;
+    if (const InstanciaModelo* inst = b.animador->GetInstancia())
+        for (const char* familia : {"pistola", "subfusil", "fusil", "bazooka", "arpon"}) {
+            const int32_t n = r->FindNodo(familia);
+            if (n < 0 || n > 63 || !(inst->visible.w[n >> 5] >> (n & 31) & 1u)) continue;
+            partes += (partes.empty() ? "" : ",") + std::string(familia);
+        }
+    return "FIGURA " + TokenPrueba(&b) + " " + r->nombre + " " + (r->figraf.empty() ? std::string("-") : r->figraf) +
+           " " + (partes.empty() ? std::string("-") : partes);
 }
 
 std::string PruebasDesarrollo::LineaCopiloto(const Bicho& b) {
@@ -1467,6 +1482,22 @@ std::string PruebasDesarrollo::LineaModelo(const Bicho& b) {
            std::to_string(int(resalte)) + " " + (hayCorte ? InformeDesarrollo::Real(corte) : std::string("-")) + " " +
            punto(mira) + " " + punto(aux) + " " + InformeDesarrollo::Real(a->GetValorModeloAux()) + " " +
            std::to_string(int(a->IsEnEscena())) + " " + TextoVolumen(a->GetVolumen());
+}
+
+std::string PruebasDesarrollo::LineaSombra(const Bicho& b) {
+    const Animador* a = b.animador;
+    const GEObjeto3D* o = a ? a->GetObjetoSombra() : nullptr;
+    GEObjetoAnimCache* d = a ? a->GetDibujableSombra() : nullptr;
+    if (!o || !d) return {};
+    int32_t x = -1, y = -1;
+    const float p[3] = {o->posicion.x, o->posicion.y, o->posicion.z};
+    if (!PixelVisorPruebas(p, b.escenario, x, y)) x = y = -1;
+    // The size the shadow was last drawn at in the main view; 0 0 when it was not.
+    GERectangulo r{};
+    if (!d->GetRectPantalla(r, 0) || (o->flags & GEObjeto3D::FLAG_OCULTO)) r = {};
+    return "SOMBRA " + TokenPrueba(&b) + " " + InformeDesarrollo::Real(p[0]) + " " + InformeDesarrollo::Real(p[1]) +
+           " " + InformeDesarrollo::Real(p[2]) + " " + InformeDesarrollo::Real(d->escalaDibujo) + " " +
+           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(r.ancho) + " " + std::to_string(r.alto);
 }
 
 std::string PruebasDesarrollo::LineaAspecto(const Bicho& b) {

@@ -120,6 +120,9 @@ public:
     // "MINA token visible selectable detected" for a mine; empty for anything else.
     static std::string LineaMina(const Bicho& b);
     static std::string LineaModelo(const Bicho& b);
+    // "SOMBRA token x y z scale px py w h" for an entity whose animator has a separate shadow
+    // object: its place, its draw scale, its pixel and the size it was last drawn at in the main view.
+    static std::string LineaSombra(const Bicho& b);
     // "ASPECTO token look drawn" for an entity whose animator wears a forced look: the look's name
     // and how many of the model's materials its instance draws as others; empty for anything else.
     static std::string LineaAspecto(const Bicho& b);

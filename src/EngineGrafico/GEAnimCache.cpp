@@ -98,7 +98,8 @@ void GEEntradaCacheFrame::CalculaClave(const ClaveAnimCache& c, int32_t paso) {
     direccionSombra = GradosClave(p->direccionSombra, paso);
     filaObjeto = p->filaObjeto;
     pistas1 = reinterpret_cast<uintptr_t>(p->pistas1);
-    if (p->pistas2) return; // a transition or blend: not cacheable
+    // A transition or blend, or a cut model: not cacheable.
+    if (p->pistas2 || p->numPlanosCorte != 0) return;
     const uint32_t a = (U(inclinacion) << 16) + (flags << 8) + U(giro) + U(filaObjeto);
     const uint32_t b = ((U(direccionSombra) + U(frame1)) << 8) + Pliega(pistas1) + U(anguloObjeto);
     hash = int32_t(a ^ b);
@@ -118,7 +119,7 @@ void GEEntradaCacheMezcla::CalculaClave(const ClaveAnimCache& c, int32_t paso) {
     filaObjeto = p->filaObjeto;
     filaSombra = p->filaSombra;
     pistas1 = reinterpret_cast<uintptr_t>(p->pistas1);
-    if (p->pistas2 || p->conEsfera || p->conCuadro || p->umbralAltura != 0) return;
+    if (p->pistas2 || p->conEsfera || p->conCuadro || p->umbralAltura != 0 || p->numPlanosCorte != 0) return;
     const uint32_t k1 = c.otraEscena ? 0x2000000u : 0u, k2 = c.conModo ? 0x1000000u : 0u;
     const uint32_t a = ((((U(inclinacion) << 8) + U(frame1)) << 8) + k1 + k2 + Pliega(pistas1) + U(giro));
     const uint32_t b = (U(filaSombra) << 16) + Pliega(malla) + U(anguloObjeto) + U(filaObjeto);
@@ -134,6 +135,7 @@ bool GEEntradaCacheMezcla::IgualClave(const GEEntradaAnimCache& o) const {
 void GEEntradaCacheVista::CalculaClave(const ClaveAnimCache& c, int32_t paso) {
     ClaveComun(c, paso);
     flags = (c.conModo ? 0x100u : 0u) | (c.otraEscena ? 1u : 0u);
+    if (c.params && c.params->numPlanosCorte != 0) return;
     const uint32_t k1 = c.otraEscena ? 0x2000000u : 0u, k2 = c.conModo ? 0x1000000u : 0u;
     const uint32_t a = k1 + k2 + (U(frame1) << 8) + U(anguloObjeto);
     hash = int32_t(a ^ (U(giro) + (U(inclinacion) << 16)));

@@ -155,6 +155,21 @@ void GEObjetoAnimCache::Transforma(GEObjetoAnimCache& raiz, int32_t& lugar, cons
         cam.cx = centroPerspectiva[0];
         cam.cy = centroPerspectiva[1];
         cam.cz = centroPerspectiva[2];
+        // The cut region's world planes in the posed model's space: the model's point q lies at
+        // posicion + (turn by angulo of q) / s in the world.
+        cam.numPlanosCorte = std::min(prm.numPlanosCorte, 4u);
+        if (cam.numPlanosCorte > 0) {
+            const double t = double(int32_t(angulo)) * (3.141592653589793 / 2147483648.0);
+            const float c = float(std::cos(t)), sn = float(std::sin(t));
+            for (uint32_t k = 0; k < cam.numPlanosCorte; k++) {
+                const float* w = prm.planosCorte[k];
+                float* m = cam.planosCorte[k];
+                m[0] = c * w[0] + sn * w[1];
+                m[1] = c * w[1] - sn * w[0];
+                m[2] = w[2];
+                m[3] = s * (w[0] * posicion.x + w[1] * posicion.y + w[2] * posicion.z + w[3]);
+            }
+        }
         const float raizPose[3] = {Real(luz[0]), Real(luz[1]), Real(luz[2])};
         malla->CalculaPose(&prm, b->nodos[aqui], p.control, prm.filaObjeto, raizPose);
         const bool conObjeto = prm.filaObjeto >= 0 && malla->TransformaVertices(&prm, b->nodos[aqui], b->vertices[aqui],

@@ -41,15 +41,15 @@ void ActualizaRatonRelativo() {
     SupraInterfaz* s = g_SupraInterfaz;
     GestorRaton* raton = g_GestorRaton;
     if (!s || !raton || !g_GestorAplicacion) return;
-    if (s->ratonRelativo) {
-        const bool recortado = s->arrastreRecortado != 0;
+    if (s->focoDrama) {
+        const bool recortado = s->rectFoco != 0;
         if (raton->IsCapturado() && raton->IsConClip() != recortado) raton->Libera();
         if (!raton->IsCapturado()) {
             int32_t x = 0, y = 0;
             raton->GetPosicionFija(x, y);
             raton->Captura(x, y);
             if (recortado) {
-                const GERectangulo& r = s->rectArrastre;
+                const GERectangulo& r = s->rectFocoDrama;
                 raton->SetRectClip(RectClip{r.x, r.y, r.ancho, r.alto});
                 raton->GetPosicion(x, y);
                 g_GestorAplicacion->OnEventoInput(MovimientoEn(x, y));
@@ -138,7 +138,7 @@ void EstadoJuego::Activa() {
     if (sonidosPausados) ReanudaSonidosMundo();
     sonidosPausados = false;
     // Relative movement has no pointer of its own.
-    if (g_SupraInterfaz->ratonRelativo) Servicio(g_GestorAplicacion).ShowCursor(false);
+    if (g_SupraInterfaz->focoDrama) Servicio(g_GestorAplicacion).ShowCursor(false);
     // Music a briefing stopped follows the main viewer's scenario again.
     if (g_SupraInterfaz->musica) g_SupraInterfaz->musica->Reset();
 }
@@ -153,7 +153,7 @@ void EstadoJuego::Desactiva() {
     }
     PausaSonidosMundo();
     sonidosPausados = true;
-    if (g_SupraInterfaz->ratonRelativo) Servicio(g_GestorAplicacion).ShowCursor(true);
+    if (g_SupraInterfaz->focoDrama) Servicio(g_GestorAplicacion).ShowCursor(true);
     if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->ReleaseCaptura(g->capturada);
 }
 

@@ -196,10 +196,11 @@ TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
     EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "2 24 86"), std::vector<std::string>{"102"});
     for (const char* tiro : {"\n115 CANONAZO CANION1 ARTILLERO_CUARTEL 650.0 440.0\n", "\n234 FIN 0 "})
         EXPECT_NE(t.find(tiro), std::string::npos) << tiro;
-    EXPECT_EQ(Ticks(t, "ARTILLERO_CUARTEL", "2 22 80"), std::vector<std::string>{"140"});
-    const size_t tiro = t.find("\n115 CANONAZO");
-    ASSERT_NE(tiro, std::string::npos);
-    EXPECT_EQ(t.find("CANONAZO", tiro + 6), std::string::npos) << "a second shell";
+    // The blast knocks COMANDO's body out of it; the sniper it stirs sees the body and gives no
+    // alarm, so the gunner stays on the lookout's orders and a second shell falls where it lies.
+    EXPECT_EQ(Ticks(t, "FRANCOTIRADOR_CUARTEL", "2 17 65"), std::vector<std::string>{"137"});
+    EXPECT_NE(t.find("\n143 VE FRANCOTIRADOR_CUARTEL COMANDO\n"), std::string::npos);
+    EXPECT_NE(t.find("\n204 CANONAZO CANION1 ARTILLERO_CUARTEL 664.3 489.6\n"), std::string::npos);
     // He leaves the enemy to the gun: he does not fire himself.
     EXPECT_EQ(t.find("DISPARO VIGIA_CUARTEL"), std::string::npos);
 

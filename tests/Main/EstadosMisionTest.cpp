@@ -214,7 +214,7 @@ TEST_F(EstadosMision, ElRatonRelativoSeTomaYSeDevuelveComoPideLaPantalla) {
     ActualizaRatonRelativo();
     EXPECT_FALSE(raton.IsCapturado()) << "nothing asked";
 
-    supra.ratonRelativo = 1;
+    supra.focoDrama = 1;
     raton.SetMovimiento(3, -2, 0);
     ActualizaRatonRelativo();
     ASSERT_TRUE(raton.IsCapturado());
@@ -229,8 +229,8 @@ TEST_F(EstadosMision, ElRatonRelativoSeTomaYSeDevuelveComoPideLaPantalla) {
     EXPECT_EQ(supra.movimientoRaton[0], 3);
     EXPECT_EQ(supra.movimientoRaton[1], -2);
 
-    supra.arrastreRecortado = 1;
-    supra.rectArrastre = GERectangulo{10, 20, 200, 100};
+    supra.rectFoco = 1;
+    supra.rectFocoDrama = GERectangulo{10, 20, 200, 100};
     supra.movimientoRaton[0] = supra.movimientoRaton[1] = 0;
     ActualizaRatonRelativo();
     ASSERT_TRUE(raton.IsCapturado());
@@ -240,13 +240,13 @@ TEST_F(EstadosMision, ElRatonRelativoSeTomaYSeDevuelveComoPideLaPantalla) {
     EXPECT_EQ(gestor.GetRatonY(), 70);
     EXPECT_EQ(supra.movimientoRaton[0], 0) << "a clipped drag hands over no movement";
 
-    supra.ratonRelativo = 0;
+    supra.focoDrama = 0;
     ActualizaRatonRelativo();
     EXPECT_FALSE(raton.IsCapturado());
     EXPECT_EQ(gestor.GetRatonX(), 300) << "back where the capture started";
     EXPECT_EQ(gestor.GetRatonY(), 200);
 
-    supra.ratonRelativo = 1;
+    supra.focoDrama = 1;
     ActualizaRatonRelativo();
     ASSERT_TRUE(raton.IsCapturado());
     Estado<EstadoJuego>(ESTADO_JUEGO)->Desactiva();

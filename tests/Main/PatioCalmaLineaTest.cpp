@@ -3,8 +3,8 @@
 // whom the gate's guard frees, who says so and searches the yard's points, and the body of the smoker
 // killed at 1200, which wakes the sleeper (whose run to the noise, on the spot where the smoker still
 // falls, is refused), over which a soldier raises the alarm, and which PAT1 finds on its round
-// through the yard; two runs write the same trace; the patrol walks its round as one column (but for
-// one soldier left behind at the body) and takes it up again after the body.
+// through the yard; two runs write the same trace; the patrol walks its round as one column, the
+// body's sighting included, and takes it up again after the body.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -207,22 +207,13 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         const PasoPatio& p = za > zb ? bajada : subida;
         return std::hypot(a[0] - p.desde[0], a[1] - p.desde[1]) + std::hypot(p.hasta[0] - b[0], p.hasta[1] - b[1]);
     };
-    // At the body's second sighting PAT1_0_0 stays where he stood while his sergeant goes to look at
-    // it (the corpse states 11 to 13): he is let 170 units off then.
     std::map<std::string, std::vector<std::string>> sitio;
-    int vistos = 0, entrePisos = 0, estadoPatrulla = 0;
-    bool cadaverAntes = false;
-    std::string tickEstado;
+    int vistos = 0, entrePisos = 0;
     std::istringstream ronda(t);
     for (std::string l; std::getline(ronda, l);) {
         std::istringstream w(l);
         std::vector<std::string> p;
         for (std::string x; w >> x;) p.push_back(x);
-        if (p.size() == 4 && p[1] == "PATRULLA" && p[2] == "PAT1") {
-            // A change shows before the places of its own tick, which it leaves as they were.
-            cadaverAntes = estadoPatrulla >= 11 && estadoPatrulla <= 13;
-            estadoPatrulla = std::stoi(p[3]), tickEstado = p[0];
-        }
         if (p.size() != 6 || p[1] != "POS" || p[2].rfind("PAT1_", 0) != 0) continue;
         sitio[p[2]] = p;
         if (p[2] != "PAT1_1_1" || sitio.size() != 5) continue;
@@ -233,9 +224,7 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         vistos++;
         for (const auto& [quien, q] : sitio) {
             entrePisos += q[5] != s[5];
-            const bool atras = quien == "PAT1_0_0" &&
-                               ((estadoPatrulla >= 11 && estadoPatrulla <= 13) || (cadaverAntes && tickEstado == p[0]));
-            EXPECT_LE(camino(q, s), atras ? 170.0 : 125.0) << quien << " at " << p[0];
+            EXPECT_LE(camino(q, s), 125.0) << quien << " at " << p[0];
         }
     }
     EXPECT_GT(entrePisos, 0) << "the column seen on its way between the platform and the yard\n" << t;

@@ -125,7 +125,8 @@ TEST(PolvorinLinea, ElComandoPoneElSenueloDondeSeLeDice) {
 }
 
 // The bomb set down behind the two soldiers at tick 56 goes off 120 ticks later: both are hit in the
-// blast's tick and dead in the next, ARTIFICIERO, gone down the quay, untouched. A second bomb order
+// blast's tick, knocked down out of it and dead once their fall is over, ARTIFICIERO, gone down the
+// quay, untouched. A second bomb order
 // with none left is refused and nothing changes. Saved with the bomb ticking, the game loads and runs
 // on to the same end bytes.
 TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
@@ -143,8 +144,12 @@ TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
     EXPECT_EQ(rechazo[9] + " " + rechazo[10] + " " + rechazo[14], "2 0 0x5") << "no bomb left to put down";
     EXPECT_NE(c.mision.find("178 EVENTO EXPL"), std::string::npos);
     for (const char* soldado : {"SOLDADO_BOMBA", "SOLDADO_ATONTAR"}) {
-        for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
-                 {177, "0x4000", "100"}, {178, "0x4020", "100"}, {179, "0x4001", "0"}}) {
+        for (const auto& [tick, flags, vida] :
+             std::vector<std::tuple<int, std::string, std::string>>{{177, "0x4000", "100"},
+                                                                    {178, "0x4020", "100"},
+                                                                    {179, "0x4020", "0"},
+                                                                    {200, "0x4020", "0"},
+                                                                    {201, "0x4001", "0"}}) {
             const auto l = EnTick(c, soldado, tick);
             ASSERT_GE(l.size(), 9u) << soldado << " " << tick;
             EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << soldado << " " << tick;
@@ -156,7 +161,8 @@ TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
     MismoFinalTrasCarga(dir, entorno, 240, 120);
 }
 
-// The time bomb in the yard goes off on its mission event, killing the soldier 28 from it; the
+// The time bomb in the yard goes off on its mission event, killing the soldier 28 from it (he lies
+// dead once the blast's knock-down is over); the
 // detonator cut by ARTIFICIERO fires its own event.
 TEST(PolvorinLinea, LaBombaDeRetardoYElDetonador) {
     DirTemporal dir;
@@ -166,7 +172,7 @@ TEST(PolvorinLinea, LaBombaDeRetardoYElDetonador) {
     const Corrida c = EjecutaPolvorin(dir, entorno, "5 ARTIFICIERO 347 0 DETONADOR1\n", 60, false, "p.pas");
     EXPECT_NE(c.mision.find("20 EVENTO BOOM"), std::string::npos);
     for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
-             {19, "0x4000", "100"}, {20, "0x4020", "100"}, {21, "0x4001", "0"}}) {
+             {19, "0x4000", "100"}, {20, "0x4020", "100"}, {21, "0x4020", "0"}, {43, "0x4001", "0"}}) {
         const auto l = EnTick(c, "SOLDADO_SENUELO", tick);
         ASSERT_GE(l.size(), 9u) << tick;
         EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << tick;

@@ -300,6 +300,8 @@ DescripcionFigura FiguraHumanoDemo() {
         figuraHumano.animaciones.push_back({nombre, 16});
     for (const char* nombre : {"LLEVAR_CAJA_QUIETO", "LLEVAR_BIDON_QUIETO"})
         figuraHumano.animaciones.push_back({nombre, 10});
+    // Lying where a blast's knock-down left the body.
+    figuraHumano.animaciones.push_back({"EXPLOSION_0_QUIETO", 1});
     return figuraHumano;
 }
 
@@ -567,6 +569,7 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
                           ".SEC LLEVAR_BIDON_ANDAR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] [ .POS 11 ] )",
                           ".SEC LLEVAR_CAJA_QUIETO .CICLICA 1", ".SEC LLEVAR_BIDON_QUIETO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
+    secuencias.secuencias.push_back(".SEC EXPLOSION_0_QUIETO .CICLICA 1");
     return humano;
 }
 
@@ -608,7 +611,8 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion avion;
     avion.figraf = "AVION.ABI";
     avion.filtro = "AVION_CAZA";
-    avion.listas.push_back({"", {".SEC QUIETO"}});
+    // Its shadow is an object of its own on the ground below it (the flight places it).
+    avion.listas.push_back({"", {".SEC QUIETO .SOMBRASEPARADA 1"}});
     DescripcionRepresentacion patrullera;
     patrullera.figraf = "PATRULLERA.ABI";
     patrullera.filtro = "PATRULLERA";
@@ -822,8 +826,14 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraLancha;
     figuraLancha.huesos = {"LANCHA"};
     figuraLancha.animaciones = {{"QUIETO", 1}};
+    // The plane: a fuselage 50 long, wings 70 across, the tailplane and the fin, painted grey-green.
     DescripcionFigura figuraAvion;
     figuraAvion.huesos = {"LANCHA"};
+    figuraAvion.materiales = {"Fuselaje"};
+    figuraAvion.colores = {{{112, 120, 100}}};
+    figuraAvion.piezas = {Pieza{0, {0, 0, 0}, {25, 4, 8}, 0}, Pieza{0, {4, 0, 3}, {8, 35, 2}, 0},
+                          Pieza{0, {-22, 0, 4}, {4, 12, 2}, 0}, Pieza{0, {-22, 0, 6}, {4, 1, 8}, 0}};
+    figuraAvion.sombra = 35.0f;
     figuraAvion.animaciones = {{"QUIETO", 1}};
     // The patrol boat's hull, its turret amidships and the two muzzle flashes on its gun.
     DescripcionFigura figuraPatrullera;

@@ -68,12 +68,29 @@ std::string TextoMisionArmeriaDemo() {
     // The bridge over the basin a drawbridge: hinged on the quay, its free end on the far bank.
     t.insert(
         p,
-        "  # The bridge a drawbridge, lowered; messages 226 and 227 raise and lower it.\n"
+        "  # The bridge a drawbridge, lowered; messages 226 and 227 raise and lower it. Its counterweight\n"
+        "  # swings down into a pit under the quay's lid behind the hinge.\n"
         "  [ .TOKEN RAMPA1 .LISTAS ( EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 100 300 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
-        "    .ZONASELECCION ( ) .COMPORTAMIENTO ( ComporRampa [ .EMPIEZA_BAJADA 1\n"
+        "    .ZONASELECCION ( ) .ANIMADOR ( AnimadorSimple [ .ANIM RAMPA.ANI\n"
+        "      .VOL ( Cilindro [ .RADIO 110 .ALTURA 40 ] ) ] )\n"
+        "    .COMPORTAMIENTO ( ComporRampa [ .EMPIEZA_BAJADA 1\n"
         "      .POS_ENCIMA [ .ESC PUERTO1 .XYZ ( 100 300 0 ) ] .POS_DEBAJO [ .ESC PUERTO1 .XYZ ( 150 300 -45 ) ]\n"
         "      .POS_CONEXION [ .ESC PUERTO1 .XYZ ( 100 430 0 ) ] .POS_PLATAFORMA [ .ESC PUERTO1 .XYZ ( 100 100 0 ) ]\n"
-        "      .TAPA ( ( 80 200 0 ) ( 120 200 0 ) ( 120 400 0 ) ) ] ) ]\n");
+        "      .TAPA ( ( 50 200 0 ) ( 150 200 0 ) ( 100 120 0 ) ) ] ) ]\n");
+    // Two ropes of knotted sheets west on the quay: one rolled up on the ground, one lying on a
+    // bed, which is picked up, not drawn.
+    for (const char* sabana : {"SABANA_SUELTA", "SABANA_CAMA"}) {
+        const bool cama = std::string(sabana) == "SABANA_CAMA";
+        t.insert(
+            p, std::string("  [ .TOKEN ") + sabana + " .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( " +
+                   (cama ? "230" : "200") +
+                   " 60 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+                   "    .PESOENGRAMOS 1200 .BICHOENCUAD [ .DIMBICHOX 2 .DIMBICHOY 2 ]\n"
+                   "    .VOLCOLISION ( Cilindro [ .RADIO 8 .ALTURA 10 ] ) .ZONASELECCION ( )\n"
+                   "    .ANIMADOR ( AnimadorSimple [ .ANIM SABANA.ANI .VOL ( Cilindro [ .RADIO 10 .ALTURA 16 ] ) ] )\n"
+                   "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 1 .AUTOMATICA 0 .SABANA 1 .EN_CAMA " +
+                   (cama ? "1" : "0") + " .NUMUNIDADES 2\n      .ACCESO_ESCOTILLA 0 ] ) ]\n");
+    }
     // The safe is worked from the point 24 south of it; the key inside is taken once it is open.
     t.insert(p, "  # A locked safe with a key inside, worked from its south side.\n"
                 "  [ .TOKEN CAJAFUERTE2 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 640 250 0 ) ] .ANGULO 0\n"

@@ -16,6 +16,7 @@
 #include "ConstructorDatos/MisionBuceo.h"
 #include "ConstructorDatos/MisionBuzo.h"
 #include "ConstructorDatos/MisionChapuzon.h"
+#include "ConstructorDatos/MisionMetralla.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -125,7 +126,8 @@ std::string TextoMisionAndenDemo() {
 // a parametric militiaman and his bazooka in MILICIA; the diving ground with a crowd person surfacing by its script in
 // BUZO; the harbour with a soldier whose round takes him from the far bank into the water in CHAPUZON; the harbour
 // with a docker who puts on a sailor's clothes and walks out in DISFRAZ; the training ground with a dying man on the
-// quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS.
+// quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
+// waiting on the quay for a grenade in METRALLA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -185,7 +187,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CHAPUZON", "CHAPUZON", TextoMisionChapuzonDemo, true},
                          {"DISFRAZ", "DISFRAZ", TextoMisionDisfrazDemo, true},
                          {"AGONIA", "AGONIA", TextoMisionAgoniaDemo, true},
-                         {"OBUS", "OBUS", TextoMisionObusDemo, true}};
+                         {"OBUS", "OBUS", TextoMisionObusDemo, true},
+                         {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -43,13 +43,13 @@ bool ClavesPostura(const std::string& nombre, float ultimo, ClaveModeloEscrita& 
     if (nombre == "TUMBADO_HERIDO" || nombre == "TUMBADO_MORIR" ||
         (nombre.size() > 7 && nombre.compare(nombre.size() - 7, 7, "_QUIETO") == 0 &&
          (nombre.rfind("MUERTO", 0) == 0 || nombre.rfind("ARROD_MORIR", 0) == 0 ||
-          nombre.rfind("TUMBADO_MORIR", 0) == 0))) {
+          nombre.rfind("TUMBADO_MORIR", 0) == 0 || nombre.rfind("EXPLOSION_", 0) == 0))) {
         PonTumbado(primera);
         PonTumbado(final);
         return true;
     }
     if (nombre == "MUERTO" || nombre == "MUERTO2" || nombre == "MUERTO3" || nombre == "ARROD_MORIR" ||
-        nombre == "DE_PIE_A_EN_TIERRA") {
+        nombre == "EXPLOSION_0" || nombre == "DE_PIE_A_EN_TIERRA") {
         PonTumbado(final);
         return true;
     }

@@ -36,6 +36,10 @@ struct GEParametrosDibujo3D {
     float centroEsfera[3] = {};
     int32_t radioEsfera = 0;
     const int32_t* remapMateriales = nullptr;
+    // A convex region of the world the model is not drawn in: a point is in it when it lies on the
+    // negative side (a x + b y + c z + d < 0) of each of the first numPlanosCorte planes.
+    uint32_t numPlanosCorte = 0;
+    float planosCorte[4][4] = {};
 
     void Init() { *this = GEParametrosDibujo3D{}; }
     void LimpiaPistas() {

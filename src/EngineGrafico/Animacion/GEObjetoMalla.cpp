@@ -7,6 +7,7 @@
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GestorMateriales.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -255,6 +256,9 @@ int GEObjetoMalla::Transforma(const GEParametrosDibujo3D* params, const GEBuffer
         std::memcpy(S, M, sizeof S);
     }
     for (uint32_t v = 0; v < ob.numVertices; v++) buf.vertices[v].SetProf(GEMallaBuffer::kSinPosar);
+    const uint32_t planos = sombra ? 0u : std::min(cam.numPlanosCorte, 4u);
+    buf.numPlanosCorte = planos;
+    if (planos > 0) buf.corte.assign(size_t(ob.numVertices) * planos, 1.0f);
     bool alguno = false;
     const uint32_t nh = geometria->numHuesos < nb.capacidad ? geometria->numHuesos : nb.capacidad;
     for (uint32_t b = 0; b < nh; b++) {
@@ -320,6 +324,18 @@ int GEObjetoMalla::Transforma(const GEParametrosDibujo3D* params, const GEBuffer
                 o[0] += cam.cx - cam.offX;
                 o[1] += cam.cy - cam.offY;
                 o[2] += cam.cz - cam.offZ;
+            }
+            // A turned-to-face bone's vertices are never cut.
+            if (planos > 0 && !(h.flags & 3u)) {
+                const float* R = n.matriz;
+                const float q[3] = {R[0] * u[0] + R[1] * u[1] + R[2] * u[2] + P[0],
+                                    R[3] * u[0] + R[4] * u[1] + R[5] * u[2] + P[1],
+                                    R[6] * u[0] + R[7] * u[1] + R[8] * u[2] + P[2]};
+                float* d = &buf.corte[size_t(v) * planos];
+                for (uint32_t k = 0; k < planos; k++) {
+                    const float* pl = cam.planosCorte[k];
+                    d[k] = pl[0] * q[0] + pl[1] * q[1] + pl[2] * q[2] + pl[3];
+                }
             }
             VerticePantalla& vp = buf.vertices[v];
             vp.x = o[0];

@@ -51,6 +51,9 @@ public:
     std::vector<VerticePantalla> vertices;
     std::vector<float> matricesHueso; // per bone: the screen matrix and its offset
     float minimo[3] = {}, maximo[3] = {};
+    // With a cut region: per vertex, its signed distance to each of the region's planes.
+    uint32_t numPlanosCorte = 0;
+    std::vector<float> corte;
 };
 
 // Camera settings of a transform pass.
@@ -61,6 +64,9 @@ struct GEPerspectiva3D {
     uint8_t perspectiva = 0;
     float focal = 170.0f;
     float cx = 0.0f, cy = 0.0f, cz = 0.0f;
+    // The cut region's planes in the posed model's space (see GEParametrosDibujo3D).
+    uint32_t numPlanosCorte = 0;
+    float planosCorte[4][4] = {};
 };
 
 class GEObjetoMalla {

@@ -4,6 +4,7 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEControlJuntas.h"
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
+#include "EngineGrafico/Animacion/RecorteMalla.h"
 #include "EngineGrafico/GEDibujante3D.h"
 #include "EngineGrafico/GEEsqueleto_Objetos3d.h"
 #include "EngineGrafico/GestorMateriales.h"
@@ -28,6 +29,7 @@ DeltasCara g_caras[GEObjetoMalla::kMaxCaras];
 EntradaOrden g_orden[GEObjetoMalla::kMaxCaras];
 EntradaOrden g_ordenAux[GEObjetoMalla::kMaxCaras];
 uint32_t g_numOrdenadas = 0;
+RecorteMalla g_recorte;
 
 // Stable sort on the low 16 bits of the key, largest first, four bits per pass.
 void OrdenaCaras(EntradaOrden* e, EntradaOrden* aux, uint32_t n) {
@@ -192,6 +194,44 @@ int GEObjetoMalla::Dibuja(int32_t filaPaleta, const GEParametrosDibujo3D* params
         }
         return true;
     };
+    // With a cut region: the pieces of the prepared polygon outside it, or whether it is whole.
+    const uint32_t planos = buf->numPlanosCorte <= RecorteMalla::kMaxPlanos &&
+                                    buf->corte.size() >= size_t(ob.numVertices) * buf->numPlanosCorte
+                                ? buf->numPlanosCorte
+                                : 0u;
+    const float* distancias[kMaxVerticesPoligono];
+    auto Corta = [&](const GEPoligonoMalla& p, uint32_t n) {
+        if (planos == 0) return RecorteMalla::kEntero;
+        const uint16_t* idx = pools.GetIndices(p);
+        for (uint32_t k = 0; k < n; k++) distancias[k] = &buf->corte[size_t(idx[k]) * planos];
+        return g_recorte.Corta(n, pv, pc, distancias, planos);
+    };
+    // Each piece's vertices through the rasteriser of whole polygons, or as a fan of triangles.
+    auto PorPiezas = [&](auto dibujaPoligono, auto dibujaTriangulo) {
+        for (uint32_t i = 0; i < g_recorte.GetNumPiezas(); i++) {
+            const uint32_t m = g_recorte.PreparaPieza(i);
+            const VerticePantalla* const* qv = g_recorte.GetVertices();
+            const CoordTextura* const* qc = g_recorte.GetCoords();
+            if (!triangulos) {
+                dibujaPoligono(m, qv, qc);
+                continue;
+            }
+            for (uint32_t j = 1; j + 1 < m; j++) {
+                const VerticePantalla* tv[3] = {qv[0], qv[j], qv[j + 1]};
+                const CoordTextura* tc[3] = {qc[0], qc[j], qc[j + 1]};
+                dibujaTriangulo(tv, tc);
+            }
+        }
+    };
+    // A piece's own face deltas, as a whole polygon's; false for a sliver facing away.
+    auto Deltas = [](uint32_t m, const VerticePantalla* const* qv, DeltasCara& c) {
+        c.dx1 = qv[m - 1]->x - qv[0]->x;
+        c.dy1 = qv[m - 1]->y - qv[0]->y;
+        c.dx2 = qv[1]->x - qv[0]->x;
+        c.dy2 = qv[1]->y - qv[0]->y;
+        c.area = c.dy2 * c.dx1 - c.dx2 * c.dy1;
+        return c.area > 0.0f;
+    };
 
     if (flags & 8u) {
         for (const GEPoligonoMalla& p : ob.poligonos) {
@@ -201,6 +241,24 @@ int GEObjetoMalla::Dibuja(int32_t filaPaleta, const GEParametrosDibujo3D* params
             if (!Prepara(p, n)) continue;
             const GEInfoMaterial& m = *em.info;
             const int32_t tw = int32_t(m.ancho), th = int32_t(m.alto);
+            const RecorteMalla::Resultado r = Corta(p, n);
+            if (r == RecorteMalla::kCortado) continue;
+            if (r == RecorteMalla::kPiezas) {
+                PorPiezas(
+                    [&](uint32_t k, const VerticePantalla* const* qv, const CoordTextura* const* qc) {
+                        RasterizaPoligonoTexturaZIndirecto(k, qv, qc, destino, pitch, m.texeles, tw, th, em.fila,
+                                                           filtro, modo, zbuffer, em.ancha);
+                    },
+                    [&](const VerticePantalla* const* tv, const CoordTextura* const* tc) {
+                        if (flags & 4u)
+                            RasterizaTrianguloTexturaZ(tv, tc, destino, pitch, m.texeles, tw, th, em.fila, filtro,
+                                                       zbuffer, em.ancha);
+                        else
+                            RasterizaTrianguloTexturaZFiltrado(tv, tc, destino, pitch, m.texeles, tw, th, em.fila,
+                                                               filtro, zbuffer, em.ancha);
+                    });
+                continue;
+            }
             if (triangulos) {
                 if (flags & 4u) {
                     RasterizaTrianguloTexturaZ(pv, pc, destino, pitch, m.texeles, tw, th, em.fila, filtro, zbuffer,
@@ -252,6 +310,31 @@ int GEObjetoMalla::Dibuja(int32_t filaPaleta, const GEParametrosDibujo3D* params
         if (!Prepara(ob.poligonos[k], n)) continue;
         const GEInfoMaterial& m = *em.info;
         const int32_t tw = int32_t(m.ancho), th = int32_t(m.alto);
+        const RecorteMalla::Resultado r = Corta(ob.poligonos[k], n);
+        if (r == RecorteMalla::kCortado) continue;
+        if (r == RecorteMalla::kPiezas) {
+            DeltasCara d;
+            PorPiezas(
+                [&](uint32_t q, const VerticePantalla* const* qv, const CoordTextura* const* qc) {
+                    if (!Deltas(q, qv, d)) return;
+                    if (flags & 4u)
+                        RasterizaPoligonoTextura(q, qv, qc, destino, pitch, m.texeles, tw, th, em.fila, &d, &d.dx2,
+                                                 d.area, filtro, em.ancha);
+                    else
+                        RasterizaPoligonoTexturaFiltrado(q, qv, qc, destino, pitch, m.texeles, tw, th, em.fila, &d,
+                                                         &d.dx2, d.area, filtro, em.ancha);
+                },
+                [&](const VerticePantalla* const* tv, const CoordTextura* const* tc) {
+                    if (!Deltas(3, tv, d)) return;
+                    if (flags & 4u)
+                        RasterizaTrianguloTextura(tv, tc, destino, pitch, m.texeles, tw, th, em.fila, &d, &d.dx2,
+                                                  d.area, filtro, em.ancha);
+                    else
+                        RasterizaTrianguloTexturaFiltrado(tv, tc, destino, pitch, m.texeles, tw, th, em.fila, &d,
+                                                          &d.dx2, d.area, filtro, em.ancha);
+                });
+            continue;
+        }
         DeltasCara& c = g_caras[k];
         switch (flags & 6u) {
             case 0:

@@ -66,6 +66,7 @@ void Animador::Reset() {
     partesVisibles = -1;
     posAuxFijada = 0;
     valorModeloAux = 0.0f;
+    valorAuxFijado = 0;
     listaFueraEscena = -1;
     numFrames = 1.0f;
     anguloAnterior = 0;

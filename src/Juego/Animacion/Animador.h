@@ -207,6 +207,9 @@ public:
     bool GetAlturaCorte(float& h) const;
     // Only a single-value record takes a positive height.
     bool SetAlturaCorteValor(float h);
+    // The world region the model is not drawn in (n planes, a point inside lies on the negative
+    // side of each; 0 draws it whole), handed to the model's controller as it is now.
+    void SetCorteModelo(const float (*planos)[4], uint32_t n);
     void ShowModelo(bool on) { SetVisible(on); }
     // Hides or shows the scene objects; hiding drops the jet, the emitters and the blood at once.
     void SetVisible(bool on);
@@ -229,7 +232,8 @@ public:
     void RemoveEnganchado();
     // The second graphic object's place and value (the shadow or floor marker under the body).
     void SetPosModeloAux(float x, float y, float z);
-    void SetValorModeloAux(float v) { valorModeloAux = v; }
+    // The value is the separate shadow's draw scale (a plane's shadow shrinks as it climbs).
+    void SetValorModeloAux(float v);
     const float* GetPosModeloAux() const { return posAuxFijada ? posModeloAux : nullptr; }
     float GetValorModeloAux() const { return valorModeloAux; }
     // The model's display option: the options' cache setting given to the parts as their cache
@@ -574,6 +578,7 @@ protected:
     uint8_t posAuxFijada = 0;
     float posModeloAux[3] = {};
     float valorModeloAux = 0.0f;
+    uint8_t valorAuxFijado = 0;
     // The draw list the main object left when taken out of the scene.
     int32_t listaFueraEscena = -1;
 

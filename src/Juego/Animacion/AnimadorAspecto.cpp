@@ -338,8 +338,11 @@ void Animador::UpdateSombra() {
         }
         d->Init();
         d->deAnimador = 1;
+        if (valorAuxFijado) d->escalaDibujo = valorModeloAux;
         objetoSombra->SetObjeto(d, 0);
         objetoSombra->volumen.SetCilindro(kRadioSombra, 0.0f);
+        // A hidden entity's shadow is hidden with it.
+        if (!visible) objetoSombra->flags |= GEObjeto3D::FLAG_OCULTO;
         SetPosSombra(pos[0], pos[1], pos[2] - kRadioSombra);
         EntregaPose();
     } else if (!separada && objetoSombra) {

@@ -361,9 +361,12 @@ void Animador::EntregaPose() {
         d->SetModelo(pose);
         return;
     }
-    // Each drawable draws its own copy, so neither sees the other change it mid-frame.
+    // Each drawable draws its own copy, so neither sees the other change it mid-frame: the model
+    // without its shadow, the shadow object the shadow alone, where it is placed.
     copiasPose[0] = *pose;
     copiasPose[1] = *pose;
+    copiasPose[0].params.filaSombra = -1;
+    copiasPose[1].params.filaObjeto = -1;
     d->SetModelo(&copiasPose[0]);
     sombra->SetModelo(&copiasPose[1]);
     sombra->control = d->control;
@@ -479,6 +482,10 @@ bool Animador::SetAlturaCorteValor(float h) {
     return true;
 }
 
+void Animador::SetCorteModelo(const float (*planos)[4], uint32_t n) {
+    if (ControladorModelo* c = instancia ? instancia->GetControlador() : nullptr) c->SetCorte(planos, n);
+}
+
 void Animador::SetPartesVisibles(bool on) {
     const int32_t v = on ? 1 : 0;
     if (v == partesVisibles) return;
@@ -497,6 +504,13 @@ void Animador::SetPosModeloAux(float x, float y, float z) {
     posModeloAux[0] = x, posModeloAux[1] = y, posModeloAux[2] = z;
     // The second scene object is the separate shadow's, when the animation has one.
     SetPosSombra(x, y, z);
+}
+
+void Animador::SetValorModeloAux(float v) {
+    valorModeloAux = v;
+    valorAuxFijado = 1;
+    // A scale of 0 or less draws no shadow.
+    if (GEObjetoAnimCache* s = GetDibujableSombra()) s->escalaDibujo = v;
 }
 
 void Animador::SetModeloEnAgua(bool on) {

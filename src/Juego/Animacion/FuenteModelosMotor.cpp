@@ -10,6 +10,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "utils/TextoSinCaso.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -130,6 +131,11 @@ public:
     void SetCaja(bool activa, const float esquinas[12]) override {
         anim.params.conCuadro = activa ? 1 : 0;
         if (activa && esquinas) std::memcpy(anim.params.cuadro, esquinas, sizeof anim.params.cuadro);
+    }
+    void SetCorte(const float (*planos)[4], uint32_t n) override {
+        anim.params.numPlanosCorte = planos ? std::min(n, 4u) : 0u;
+        for (uint32_t k = 0; k < anim.params.numPlanosCorte; k++)
+            std::memcpy(anim.params.planosCorte[k], planos[k], sizeof anim.params.planosCorte[k]);
     }
     void SetResalte(bool, int32_t, int32_t, int32_t, int32_t) override {}
     void SetRemapMateriales(const int32_t* tabla, int32_t n) override {

@@ -40,6 +40,9 @@ public:
     virtual void SetColorSombra(uint8_t r, uint8_t g, uint8_t b) = 0;
     virtual void SetParFloat(float a, float b) = 0;
     virtual void SetCaja(bool activa, const float esquinas[12]) = 0;
+    // The world region the model is not drawn in: a point lies in it when it is on the negative
+    // side of each of the n planes (a, b, c, d); n 0 draws it whole.
+    virtual void SetCorte(const float (*)[4], uint32_t) {}
     virtual void SetResalte(bool activo, int32_t a, int32_t b, int32_t c, int32_t d) = 0;
     // Null (or n = 0) clears the remap; the table stays the caller's.
     virtual void SetRemapMateriales(const int32_t* tabla, int32_t n) = 0;

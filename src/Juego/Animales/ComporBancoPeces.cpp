@@ -609,6 +609,7 @@ void ComporBancoPeces::SigueCentro() {
         CopiaBanco(centro, paso.punto);
     }
     bicho->flagsEstado |= 0x4000;
+    bicho->teleportPendiente = 0;
     if (paso.poligono) bicho->poligono = paso.poligono;
 }
 

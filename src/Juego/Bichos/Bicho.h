@@ -350,7 +350,7 @@ public:
     // The manual's page of the entity's type, once per type unless forced (never while a demo
     // records or plays back); true once the type was marked shown.
     bool MuestraManualTipo(bool forzar);
-    // The manual page name of an entity; the player unit's behaviour sets it, null meanwhile.
+    // The manual page name of an entity: the player unit's need name for it (tests put their own).
     static const char* (*nombrePaginaManual)(const Bicho* b);
     void ShowImagenEspecial();
     // The behaviour's icon name when it gives it, else the grid icon's name; cut to the size.
@@ -694,8 +694,13 @@ public:
     // 0 none, 1 the killer lay or crouched, 2 he was at a window, 4 he had company of his side.
     int32_t codigoMuerte = 0;
     RefSegura ventanaMuerte;
-    // Bit 0x800: the body has already led someone to a grenade or a grenadier's call.
-    uint32_t flagsMuerte = 0;
+    // The display flags word: 0x1 a body that may be revived, 0x4 the view cone's grey colours,
+    // 0x10 dying, 0x800 the body has already led someone to a grenade or a grenadier's call (the
+    // one bit dying keeps).
+    uint32_t flagsVisualizacion = 0;
+    static constexpr uint32_t kVisualRevivible = 0x1;
+    static constexpr uint32_t kVisualGris = 0x4;
+    static constexpr uint32_t kVisualMuriendo = 0x10;
     static constexpr int32_t kMuertoTumbado = 1;
     static constexpr int32_t kMuertoDesdeVentana = 2;
     static constexpr int32_t kMuertoCercaDeLosSuyos = 4;

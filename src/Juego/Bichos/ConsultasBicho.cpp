@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
@@ -23,7 +24,8 @@ constexpr size_t kMaxRutaImagen = 200;
 
 } // namespace
 
-const char* (*Bicho::nombrePaginaManual)(const Bicho* b) = nullptr;
+// The player unit names the page by the need an object answers.
+const char* (*Bicho::nombrePaginaManual)(const Bicho* b) = &ComporUsuario::GetNombreNecesidad;
 
 void Bicho::SetVistaActiva(bool activa) {
     if (vista) vista->SetActiva(activa);

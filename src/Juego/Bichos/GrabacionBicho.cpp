@@ -429,7 +429,7 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         if (SerializaRefSeguraBicho(g, matador, s)) return 1;
         s->SerializaInt32(g, codigoMuerte);
         if (SerializaRefSeguraBicho(g, ventanaMuerte, s)) return 1;
-        s->SerializaUint32(g, flagsMuerte);
+        s->SerializaUint32(g, flagsVisualizacion);
         if (s->HayError()) return 1;
         if (!g && actuoScript > 1) return Falla(s, "saved acted-by-a-script byte above 1"), 1;
         if (!g && (codigoMuerte < 0 || codigoMuerte > kMuertoCercaDeLosSuyos))

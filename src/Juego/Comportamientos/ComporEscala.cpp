@@ -338,10 +338,10 @@ void ComporEscala::PostInit() {
         bicho->ResetAnimacion();
         ColocaZona();
         if (r.sabana && r.enCama && g_Mundo) {
-            // Lying on a bed it is picked, not drawn as a ladder.
+            // Lying on a bed it is picked, not drawn as a ladder: its model goes.
             g_Mundo->QuitaBichoDeListas(bicho, LISTA_SELE);
             g_Mundo->AddBichoAListas(bicho, LISTA_SELP);
-            bicho->SetPartesVisibles(false);
+            if (bicho->animador) bicho->animador->LiberaPartes();
         }
         r.Publica();
         return;

@@ -170,6 +170,31 @@ void ComporRampa::PostCargaPartida() {
     AplicaEstado();
 }
 
+int32_t ComporRampa::GetPlanosCorte(float (&planos)[4][4]) const {
+    const float area =
+        (tapa[1][0] - tapa[0][0]) * (tapa[2][1] - tapa[0][1]) - (tapa[2][0] - tapa[0][0]) * (tapa[1][1] - tapa[0][1]);
+    if (area == 0.0f) return 0;
+    // Each side of the lid's outline faces out, so that a point over the lid lies behind all
+    // three; the fourth is the clip height.
+    const float s = area > 0.0f ? 1.0f : -1.0f;
+    for (int i = 0; i < 3; i++) {
+        const float* a = tapa[i];
+        const float* b = tapa[(i + 1) % 3];
+        const float nx = s * (b[1] - a[1]), ny = -s * (b[0] - a[0]);
+        planos[i][0] = nx, planos[i][1] = ny, planos[i][2] = 0.0f;
+        planos[i][3] = -(nx * a[0] + ny * a[1]);
+    }
+    planos[3][0] = planos[3][1] = 0.0f, planos[3][2] = 1.0f, planos[3][3] = -alturaCorte;
+    return 4;
+}
+
+void ComporRampa::ActualizaCorte() {
+    if (!bicho || !bicho->animador) return;
+    float planos[4][4];
+    const int32_t n = GetPlanosCorte(planos);
+    bicho->animador->SetCorteModelo(planos, uint32_t(n));
+}
+
 void ComporRampa::AplicaEstado() {
     if (!encima || !debajo || !conexion) return;
     if (estado == kSubida) {
@@ -188,6 +213,7 @@ void ComporRampa::AplicaEstado() {
         alturas[0] = alturasBajada[0], alturas[1] = alturasBajada[1];
     }
     if (bicho && bicho->animador) bicho->animador->SetPartesVisibles(estado == kSubida || estado == kBajada);
+    ActualizaCorte();
     // The free edge and the ends of the edges beside it take the heights.
     const int32_t n = encima->GetNumAristas();
     if (indiceLibre < 0 || indiceLibre >= n || n < 3) return;

@@ -37,6 +37,9 @@ public:
     void Update() override;
     // The frame's block, the state, the edges and polygons, the escape and the moving fields.
     int Serializa(int grabar, StreamGrabacion* s) override;
+    // The model is not drawn under the lid, at rest or moving: inside the lid's outline and below
+    // the clip height. The region's planes (negative inside) and their count, 0 for a flat lid.
+    int32_t GetPlanosCorte(float (&planos)[4][4]) const;
 
     int32_t estado = kSubida;
     // Connection to ramp, ramp to connection, lower polygon to connection.
@@ -69,4 +72,5 @@ private:
     void Escapa();
     void Play(const char* animacion);
     void AvisaCaminos();
+    void ActualizaCorte();
 };

@@ -226,6 +226,8 @@ void ComporZeroMovil::PostCargaPartida() {
     bicho->tipo = kTipo;
     bicho->datosTipo = nullptr;
     ultimoPoligono = bicho->poligono;
+    // The animator's saved record keeps no shadow place or scale: one in the air puts it back.
+    if ((estado == ESPERANDO_MOTOR || estado == VOLANDO) && bicho->pos[2] > kAlturaSombra) ColocaSombra();
 }
 
 void ComporZeroMovil::PostInit() {

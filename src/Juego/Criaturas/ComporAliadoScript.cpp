@@ -109,6 +109,7 @@ ComporAliadoScript::ComporAliadoScript() = default;
 ComporAliadoScript::~ComporAliadoScript() {
     // The entity may outlive its behaviour: it must not keep pointing at the record.
     if (bicho && bicho->interfaz == &registroInterfaz) bicho->interfaz = nullptr;
+    if (bicho && bicho->personaje == &personaje) bicho->personaje = nullptr;
     DejaVistaCompartida();
     LiberaPasos();
     DestroyBase();
@@ -333,6 +334,7 @@ int ComporAliadoScript::SetBicho(Bicho* dueno) {
         dueno->datosTipo = nullptr;
         // The interface reads the person's own record, as it reads a player unit's.
         dueno->interfaz = &registroInterfaz;
+        dueno->personaje = &personaje;
     }
     alturaVolumen = dueno && dueno->volumen ? int32_t(dueno->volumen->altura) : 0;
     int r = 0;
@@ -390,6 +392,7 @@ void ComporAliadoScript::QuitaBicho() {
     DejaVistaCompartida();
     QuitaAliadoEscenario(bicho);
     if (bicho && bicho->interfaz == &registroInterfaz) bicho->interfaz = nullptr;
+    if (bicho && bicho->personaje == &personaje) bicho->personaje = nullptr;
     Compor::QuitaBicho();
 }
 
@@ -964,6 +967,7 @@ int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
             bicho->tipo = TPB_CHUSMA;
             bicho->datosTipo = nullptr;
             bicho->interfaz = &registroInterfaz;
+            bicho->personaje = &personaje;
         }
         if (muerte) muerte->SetGestorMovimiento(gestorMovimiento);
         if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento);

@@ -6,6 +6,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Criaturas/InstanciaScript.h"
 #include "Juego/Criaturas/ParapetoChusma.h"
 #include "Juego/Geometria/PosMundo.h"
@@ -234,6 +235,9 @@ public:
     int32_t alturaVolumen = 0;
     // The interface record the person's entity shows.
     EstadoInterfazUnidad registroInterfaz;
+    // The character record the entity carries while attached (never saved): its suit kind picks the
+    // crowd row of the approach distances, so a diving person has a diving speed.
+    Personaje personaje;
     int32_t tareaScript = 0;
     int32_t faseScript = 0;
     int32_t tareaAuto = 0;

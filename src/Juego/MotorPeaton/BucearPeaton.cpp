@@ -457,6 +457,7 @@ void MotorPeaton::PasoEstado29() {
     if (!subidaBuceo()) velVertical *= 0.7f;
     AplicaAnguloDestino();
     AplicaPosicionDestino();
+    ColocaSombraBuceo();
     pararBuceo = 0;
     if (std::fabs(velVertical) >= 0.1f) return;
     // The plunge is over: up to the surface above, then swimming when asked.
@@ -495,6 +496,7 @@ void MotorPeaton::PasoEstado30() {
     if (!subidaBuceo()) velVertical *= 0.7f;
     AplicaAnguloDestino();
     AplicaPosicionDestino();
+    ColocaSombraBuceo();
     pararBuceo = avanceBuceo();
 }
 
@@ -510,6 +512,12 @@ bool MotorPeaton::PasoBuceoHacia() {
     CalculaGiro();
     PasoHaciaDestinoBuceo();
     return true;
+}
+
+// The diver's shadow (the animator's second object) lies on the floor under him.
+void MotorPeaton::ColocaSombraBuceo() {
+    if (!dueno || !dueno->poligono) return;
+    dueno->SetPosModeloAux(dueno->pos[0], dueno->pos[1], dueno->poligono->GetAlturaEn(dueno->pos[0], dueno->pos[1]));
 }
 
 void MotorPeaton::InclinaBuceo() {
@@ -535,6 +543,7 @@ void MotorPeaton::PasoEstado31() {
         estado = ESTADO_HECHO;
         velVertical = 0;
     }
+    ColocaSombraBuceo();
     PasoTorsion();
 }
 
@@ -544,6 +553,7 @@ void MotorPeaton::PasoEstado32() {
     if (!PasoBuceoHacia()) return;
     if (!PasoValido(pasoMov)) {
         nuevoPunto = 0;
+        ColocaSombraBuceo();
         return PasoTorsion();
     }
     if (pasoMov.poligono == dueno->poligono) {
@@ -560,6 +570,7 @@ void MotorPeaton::PasoEstado32() {
         AplicaPosicionDestino();
         SetEstadoQuieto();
     }
+    ColocaSombraBuceo();
     PasoTorsion();
 }
 

@@ -732,6 +732,7 @@ public:
     bool PasoBuceoHacia();
     // The body pitch eased toward that of velVertical.
     void InclinaBuceo();
+    void ColocaSombraBuceo();
     void PasoEstado33();
     void PasoEstado34();
     // The diving steps into pasoMov: gliding, manual steering, toward puntoDestino, and the height

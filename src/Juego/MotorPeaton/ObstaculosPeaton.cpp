@@ -194,8 +194,32 @@ bool MotorPeaton::ReaccionEmpuje() {
         empujeAcumulado[1] += sep[1];
         numEmpujes++;
     }
-    // Thrown or caught by an explosion, any push knocks over.
-    if ((estadoPeaton == 6 || estadoPeaton == 7) && numEmpujes > 0) derribo = true;
+    // Thrown or caught by an explosion, any push knocks over; otherwise each blast circle that
+    // reached the owner's own volume this tick pushes him out of it and knocks him over.
+    if (estadoPeaton == 6 || estadoPeaton == 7) {
+        if (numEmpujes > 0) derribo = true;
+    } else {
+        for (const ImpactoMotor& i : impactos) {
+            if (i.tipo != 0) continue; // it reached the attached volume, not the owner
+            const float d[2] = {p[0] - i.pos[0], p[1] - i.pos[1]};
+            const float dist = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+            float sep[2];
+            if (dist < kMargenSeparacion) {
+                const double a = double(DireccionNombre(dueno->GetNombreToken())) / kBinarioPorGrado *
+                                 (3.14159265358979323846 / 180);
+                sep[0] = float(std::cos(a)) * (i.radio + kMargenSeparacion);
+                sep[1] = float(std::sin(a)) * (i.radio + kMargenSeparacion);
+            } else {
+                const float k = (i.radio + kMargenSeparacion + radio - dist) / dist;
+                sep[0] = d[0] * k, sep[1] = d[1] * k;
+            }
+            dueno->angulo = RumboDe(sep[0], sep[1]);
+            empujeAcumulado[0] += sep[0];
+            empujeAcumulado[1] += sep[1];
+            numEmpujes++;
+            derribo = true;
+        }
+    }
     if (numEmpujes > 0) {
         empujeAcumulado[0] /= float(numEmpujes);
         empujeAcumulado[1] /= float(numEmpujes);

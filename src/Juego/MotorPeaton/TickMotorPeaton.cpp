@@ -92,7 +92,7 @@ void MotorPeaton::Tick() {
         }
         // 8. Pushes.
         golpeado = 0;
-        if (numContactosB != 0) EmpujeTick();
+        if (numContactosB != 0 || !impactos.empty()) EmpujeTick();
         // 9. A knock-back or explosion wait whose push is over ends at once.
         if (golpeadoPrevio && (!golpeado || framesAnim == 0)) {
             if (estadoPeaton == 5)

@@ -2,6 +2,7 @@
 // slow-down near the start and the target, scenario changes and the saved form.
 #include "Juego/Motores/MotorPuntos.h"
 
+#include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -309,9 +310,20 @@ void MotorPuntos::AplicaPresentacion(const PuntoMotorPuntos& p) {
         std::memcpy(conjuntoActual, p.conjunto, sizeof conjuntoActual);
         conjuntoActual[sizeof conjuntoActual - 1] = 0;
         dueno->SetConjuntoAnimaciones(conjuntoActual);
+        // The new set's volume is scaled by the point's factor over the one in use.
+        const float escala = factorVolumen != 0 ? p.factorVolumen / factorVolumen : 0.0f;
+        if (dueno->animador && std::isfinite(escala) && escala != 1.0f) dueno->animador->EscalaVolumen(escala);
         factorVolumen = p.factorVolumen;
     }
-    if (p.zBias != zBiasActual) zBiasActual = p.zBias;
+    if (p.zBias != zBiasActual) {
+        zBiasActual = p.zBias;
+        UpdateGrafico();
+    }
+}
+
+void MotorPuntos::UpdateGrafico() {
+    GEObjeto3D* o = dueno && dueno->animador ? dueno->animador->GetObjetoEscena() : nullptr;
+    if (o) o->sesgo = zBiasActual;
 }
 
 void MotorPuntos::Resincroniza() {
@@ -333,6 +345,8 @@ void MotorPuntos::AplicaPuntoActual() {
     const PuntoMotorPuntos* p = GetPunto(int32_t(std::floor(posicion + 0.5f)));
     if (!p) return;
     AplicaPresentacion(*p);
+    // A loaded model starts without the bias its point gives.
+    UpdateGrafico();
     // A lift between two points stays where it is.
     if (estadoMov != MOVIENDO) ColocaEnPunto(*p);
 }

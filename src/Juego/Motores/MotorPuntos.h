@@ -69,7 +69,8 @@ public:
     bool TestColisionCon(PasoMotor* p, Bicho* e) override;
     void Resincroniza() override;
     void ResincronizaCarga() override;
-    void UpdateGrafico() override {}
+    // Gives the current depth bias to the owner's 3D model.
+    void UpdateGrafico() override;
 
     // The point record, null when the index is not below the count.
     const PuntoMotorPuntos* GetPunto(int32_t indice) const;

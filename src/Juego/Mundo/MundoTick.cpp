@@ -81,12 +81,11 @@ void Mundo::Actualiza() {
     if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
     RellenaRejillasBichos();
     RecogeIluminados();
-    // The patrols lead their members: an ente's tick comes before the characters'.
-    for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
-        if (it.Get()->flags & FL_ENTE_ACTIVO) it.Get()->Actualiza();
     Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
     g_VistaCompartida.UpdateVisibles();
     if (g && g->listasEscenario) g->listasEscenario->Actualiza();
+    for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
+        if (it.Get()->flags & FL_ENTE_ACTIVO) it.Get()->Actualiza();
     ActualizaEfectos();
     ActualizaProyectiles();
     ActualizaSalpicaduras();

@@ -18,9 +18,6 @@
 
 namespace {
 
-// A watched character whose state flags hold this bit is drawn in the fixed grey set.
-constexpr uint32_t kFlagColoresFijos = 0x10;
-
 bool VistaVisible(const Bicho* b) { return b && b->vista && b->vista->IsActiva() && b->vista->tipo == 1; }
 
 GEEscena* EscenaDe(int32_t escenario) {
@@ -108,7 +105,7 @@ void IndicadorVista::GetColores(const Bicho* b, int32_t escenario, uint16_t (&c)
         c[0] = 16945, c[1] = 6381, c[2] = 2123;
         return;
     }
-    if (b->flagsEstado & kFlagColoresFijos) {
+    if (b->flagsVisualizacion & Bicho::kVisualGris) {
         c[0] = 35368, c[1] = 26851, c[2] = 22593;
         return;
     }

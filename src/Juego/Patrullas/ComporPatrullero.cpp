@@ -298,7 +298,7 @@ void ComporPatrullero::MirarHacia(const PosMundo& p) {
     if (MismoSectorBichoPos(bicho, p))
         gestorMovimiento->GirarHaciaPos(punto, 0);
     else
-        gestorMovimiento->GirarB(0);
+        gestorMovimiento->GirarA(0, 0);
 }
 
 void ComporPatrullero::Acecha() {

@@ -141,6 +141,21 @@ float ComporPatrullero::AntesDeOtroCuerpo(PosMundo& destino) const {
         float pos[3];
         o.GetPosicion(pos);
         if (!VolColision::ContienePunto(punto, v, pos, o.GetAngulo())) continue;
+        const float holgura = (bicho->volumen ? bicho->volumen->GetRadio() : 0.0f) + 1.0f;
+        const float desde[3] = {destino.x, destino.y, destino.z};
+        // From another sector his way comes over a transfer, not along the straight line from where
+        // he stands: he takes the spot behind that body on its own track.
+        const Sector* propio = bicho->poligono ? bicho->poligono->GetSector() : nullptr;
+        if (!propio || propio->GetIndice() != indice) {
+            float p[3];
+            EntePatrulla::GetPosDetras(p, pos, o.GetAngulo(), 0.0f, v->GetRadio() + holgura);
+            p[2] = destino.z;
+            PoligonoSuelo* q = sector ? sector->FindPoligonoDesde(desde, p, poligono) : nullptr;
+            if (!q) return 0.0f;
+            const float resto = std::hypot(p[0] - destino.x, p[1] - destino.y);
+            destino = PosMundo{p[0], p[1], p[2], q};
+            return resto;
+        }
         const float origen[2] = {bicho->pos[0], bicho->pos[1]};
         const float d[2] = {destino.x - origen[0], destino.y - origen[1]};
         const float largo = std::sqrt(d[0] * d[0] + d[1] * d[1]);
@@ -148,14 +163,12 @@ float ComporPatrullero::AntesDeOtroCuerpo(PosMundo& destino) const {
         const int32_t cortes = VolColision::IntersectaRayo(origen, d, v, pos, o.GetAngulo(), t);
         // No crossing: he already stands against or inside that body.
         const float entrada = cortes == 1 ? t[0] : cortes == 2 ? std::fmin(t[0], t[1]) : 0.0f;
-        const float holgura = (bicho->volumen ? bicho->volumen->GetRadio() : 0.0f) + 1.0f;
         const float k = largo > holgura ? std::max(entrada - holgura / largo, 0.0f) : 0.0f;
         if (k <= 0.0f) {
             destino = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
             return largo;
         }
         const float p[3] = {origen[0] + k * d[0], origen[1] + k * d[1], destino.z};
-        const float desde[3] = {destino.x, destino.y, destino.z};
         PoligonoSuelo* q = sector ? sector->FindPoligonoDesde(desde, p, poligono) : nullptr;
         // Off the floor that body stands on: the point stays as it was, and the walk is refused.
         if (!q) return 0.0f;
@@ -248,7 +261,7 @@ void ComporPatrullero::Puesto() {
             break;
         case 1:
             if (gm && gm->GetEstado() == GestorMovimiento::EN_CURSO) break;
-            if (gm) gm->GirarB(uint32_t(ExtraAviso(16)));
+            if (gm) gm->GirarA(uint32_t(ExtraAviso(16)), 0);
             fasePuesto = 2;
             break;
         case 2:

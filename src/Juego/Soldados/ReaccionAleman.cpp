@@ -118,8 +118,8 @@ void ComporAlemanScript::ReaccionaCadaver(const Objetivo& cuerpo) {
     bool visto = false, atendido = false;
     if (muerto && codigo == Bicho::kMuertoDesdeVentana) {
         visto = true;
-        if (ventana && !(muerto->flagsMuerte & Bicho::kCadaverUsado)) {
-            muerto->flagsMuerte |= Bicho::kCadaverUsado;
+        if (ventana && !(muerto->flagsVisualizacion & Bicho::kCadaverUsado)) {
+            muerto->flagsVisualizacion |= Bicho::kCadaverUsado;
             AvisaVentanas(ventana);
             if (Bicho* exterior = GetVentanaExterior(ventana)) {
                 const PosMundo p = PosDelante(exterior);
@@ -134,8 +134,8 @@ void ComporAlemanScript::ReaccionaCadaver(const Objetivo& cuerpo) {
             }
         }
     } else if (muerto && muerto->bando == bicho->bando && codigo == Bicho::kMuertoCercaDeLosSuyos &&
-               muerto->matador.objetivo && !(muerto->flagsMuerte & Bicho::kCadaverUsado)) {
-        muerto->flagsMuerte |= Bicho::kCadaverUsado;
+               muerto->matador.objetivo && !(muerto->flagsVisualizacion & Bicho::kCadaverUsado)) {
+        muerto->flagsVisualizacion |= Bicho::kCadaverUsado;
         const PosGuardada g = muerto->GetPosicionGuardada();
         const PosMundo p{g.pos[0], g.pos[1], g.pos[2], g.poligono};
         if (numGranadas != 0) {

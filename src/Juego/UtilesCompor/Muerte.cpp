@@ -406,9 +406,13 @@ void Muerte::EmpiezaMorir() {
     const int32_t dificultad = GetEstadoPartida().dificultad;
     const int32_t indice = GetIndiceComando(bicho);
     if (bicho->bando == BANDO_ALIADO || bicho->bando == BANDO_ALEMAN) {
+        bicho->flagsVisualizacion = Bicho::kVisualMuriendo | (bicho->flagsVisualizacion & Bicho::kCadaverUsado);
         if (dificultad == 0 || indice == 9) {
             mascaraGuardada = bicho->GetBitsTipo();
-            if (bicho->IsAliadoOrControlado()) bicho->flagsEstado |= kFlagRevivible;
+            if (bicho->IsAliadoOrControlado()) {
+                bicho->flagsEstado |= kFlagRevivible;
+                MarcaRevivible();
+            }
         }
         PonMascaraTipos(0x4u | 0x100000u);
     }
@@ -458,8 +462,13 @@ void Muerte::Recupera() {
     if (g_Mundo) g_Mundo->CambiaOcupanteMuerto(bicho);
     if (bicho->motor) bicho->motor->PlayAnimacionEstado(Args());
     PonMascaraTipos(mascaraGuardada);
+    MarcaRevivible();
     if (tipoMuerte != 9 && g_Mundo) g_Mundo->AddBichoAListas(bicho, 8);
     if (tipoMuerte >= 13 && tipoMuerte <= 16) tipoMuerte = 0;
+}
+
+void Muerte::MarcaRevivible() {
+    if (!(bicho->flagsVisualizacion & Bicho::kCadaverUsado)) bicho->flagsVisualizacion |= Bicho::kVisualRevivible;
 }
 
 void Muerte::TerminaCaida() {

@@ -105,6 +105,8 @@ private:
     void PonAnimEstado();
     // Dying by a blast: once the motor's flight is over, the lying form of its explosion animation.
     void FinExplosion();
+    // Display bit 0 of a body that may be revived, unless it carries the used-body mark.
+    void MarcaRevivible();
     void ActualizaMuerto();
     void PreparaGiro();
     void SonidoMuerte(bool muriendo);

@@ -51,6 +51,16 @@ void GiraMotor(G& g, uint32_t rumbo, int32_t modo) {
     }
 }
 
+// Inside a compartment the turn is the carried one, measured from the place's own heading.
+void GiraMotorLlevado(G& g, uint32_t rumbo, int32_t modo) {
+    if (Motor* m = MotorDe(g)) {
+        ArgsMotor a;
+        a.v[0] = intptr_t(rumbo);
+        a.v[1] = modo;
+        m->GirarLlevado(a);
+    }
+}
+
 } // namespace pasosmov
 
 using namespace pasosmov;
@@ -276,7 +286,7 @@ struct PasosMovimientoImpl {
         return PASO_SIGUIENTE;
     }
     static int GiraEnHabitaculo(G& g) {
-        GiraMotor(g, g.angulo, g.modoGiro);
+        GiraMotorLlevado(g, g.angulo, g.modoGiro);
         return PASO_SIGUIENTE;
     }
     static int PegateACulo(G& g) {

@@ -46,19 +46,6 @@ constexpr int32_t kMaxPaneles = 10;
 // What the smallest saved batch takes: its set byte.
 constexpr int64_t kBytesLoteMinimos = 1;
 
-// Selection keys of the characters; RARUVU shares VAZIRI's.
-const struct {
-    const char* nombre;
-    int32_t tecla;
-} kTeclas[] = {{"COMANDO", 1}, {"FRANCOTIRADOR", 2}, {"LANCHERO", 3}, {"ARTIFICIERO", 4}, {"CONDUCTOR", 5},
-               {"ESPIA", 6},   {"RAVEVUR", 7},       {"RATERO", 8},   {"VAZIRI", 9},      {"RARUVU", 9}};
-
-int32_t TeclaComando(const char* nombre) {
-    for (const auto& t : kTeclas)
-        if (nombre && IgualesSinMayusculas(nombre, t.nombre)) return t.tecla;
-    return 127;
-}
-
 // In a game where each player has his characters, only the local player's.
 bool ControlaJugadorLocal(const Bicho* b) {
     const EstadoPartida& partida = GetEstadoPartida();
@@ -212,13 +199,11 @@ void GestorInterfaz::Reset() {
     error[0] = 0;
 }
 
-bool GestorInterfaz::TeclaComandoMenor(const char* a, const char* b) { return TeclaComando(a) < TeclaComando(b); }
-
 void GestorInterfaz::OrdenaPaneles() {
     for (bool cambio = true; cambio;) {
         cambio = false;
         for (size_t i = 1; i < elementos.size(); i++)
-            if (TeclaComandoMenor(elementos[i]->nombre, elementos[i - 1]->nombre)) {
+            if (::TeclaComandoMenor(elementos[i - 1]->nombre, elementos[i]->nombre)) {
                 std::swap(elementos[i], elementos[i - 1]);
                 cambio = true;
             }
@@ -648,11 +633,7 @@ SubInterfaz* GestorInterfaz::FindPanelPorIndice(int32_t indiceAliado) const {
     return nullptr;
 }
 
-const char* GestorInterfaz::GetTokenComandoDeTecla(char digito) {
-    for (const auto& t : kTeclas)
-        if (t.tecla == digito - '0' && GetBichoComando(GetIndiceComandoToken(t.nombre))) return t.nombre;
-    return nullptr;
-}
+const char* GestorInterfaz::GetTokenComandoDeTecla(char digito) { return ::GetTokenComandoDeTecla(digito); }
 
 void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
     QuitaModal();

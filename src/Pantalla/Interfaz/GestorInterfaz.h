@@ -130,9 +130,6 @@ public:
     void ToggleInterfaz();
     // The group visibility without inverting; group 2 shown.
     void AplicaGrupos();
-    // Whether the selection key of the first panel name comes before the second's ('1' COMANDO to
-    // '9' VAZIRI and RARUVU; unknown names last).
-    static bool TeclaComandoMenor(const char* a, const char* b);
 
     uint8_t cargado = 0;
     uint8_t mostrado = 0, carasMostradas = 0, mochilaMostrada = 0, activadoresMostrados = 0, globalMostrado = 0,

@@ -368,7 +368,7 @@ void PanelMochila::ActualizaMira(bool miradaActiva, int32_t dx, int32_t dy) {
 void PanelMochila::Update() {
     // The game screen's free relative mouse is its mouse look; a clipped drag is not.
     const SupraInterfaz* s = g_SupraInterfaz;
-    const bool mirada = s && s->ratonRelativo && !s->arrastreRecortado;
+    const bool mirada = s && s->focoDrama && !s->rectFoco;
     ActualizaMira(mirada, mirada ? s->movimientoRaton[0] : 0, mirada ? s->movimientoRaton[1] : 0);
     if (teclado || controlB) PasoTeclado();
     TickEventoCamara();

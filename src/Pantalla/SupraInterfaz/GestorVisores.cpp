@@ -465,18 +465,45 @@ bool GestorVisores::IsVistasPreparadas() const {
     return true;
 }
 
+namespace {
+
+// Whether the turn c lies in the link's arc (a, b): with b below a, strictly between them;
+// otherwise differing from both and below a or above b.
+bool DentroDeArco(uint32_t c, uint32_t a, uint32_t b) {
+    if (b < a) return b < c && c < a;
+    return c != a && c != b && (c < a || c > b);
+}
+
+} // namespace
+
 int32_t GestorVisores::LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) {
     int32_t n = 0;
     auto Lista = [&](const Visor* v) {
         if (!v || !v->padre || v->IsCiego()) return;
         Escenario* e = gestor.GetEscenario(v->escenario);
         if (!e) return;
-        int32_t k = 0;
-        while (k < n && huecos[k].escenario != e) k++;
-        if (k < n)
+        auto busca = [&](const Escenario* x) {
+            int32_t k = 0;
+            while (k < n && huecos[k].escenario != x) k++;
+            return k;
+        };
+        if (const int32_t k = busca(e); k < n) {
             huecos[k].salta = 0;
-        else if (n < max)
-            huecos[n++] = {e, 0};
+        } else {
+            if (n < max) huecos[n++] = {e, 0};
+            // The scenarios its scene shows through it: listed as seen through, unless the turn lies
+            // in the link's arc.
+            const uint32_t c = v->vista ? v->vista->giro : 0u;
+            for (const EscenarioAdicional& a : e->adicionales) {
+                const RestriccionVista* r = a.restriccion.get();
+                if (r && r->angulosFijados && DentroDeArco(c, r->angulo0, r->angulo1)) continue;
+                Escenario* x = gestor.GetEscenario(a.escenario);
+                if (!x) continue;
+                if (busca(x) == n && n < max) huecos[n++] = {x, 1};
+                x->estadoGraficos[Escenario::GR_VISTO] = 1;
+                x->estadoGraficos[Escenario::GR_VISTO2] = 1;
+            }
+        }
         e->estadoGraficos[Escenario::GR_VISTO] = 1;
         e->estadoGraficos[Escenario::GR_VISTO2] = 1;
         if (e->tipo == Escenario::TIPO_2D && v->puntoVista >= 0 && v->puntoVista < 32)

@@ -224,7 +224,14 @@ public:
     uint8_t rectFoco = 0;
     GERectangulo rectFocoDrama{0, 0, 0, 0};
     int32_t centroFoco[2] = {};
-    void ActivaFocoDrama() { focoDrama = 1; }
+    // The dramatic focus asks the running state for relative mouse movement: free, or a drag clipped
+    // to the focus rectangle once one is set.
+    void ActivaFocoDrama() {
+        focoDrama = 1;
+        posRaton[0] = posRaton[1] = 0;
+        rectFoco = 0;
+        centroFoco[0] = centroFoco[1] = 0;
+    }
     void DesactivaFocoDrama() {
         focoDrama = 0;
         rectFoco = 0;
@@ -236,11 +243,7 @@ public:
     int32_t posRaton[2] = {};
     uint8_t ratonVisores = 1;  // the viewers follow the pointer
     uint8_t bloqueoCamara = 0; // the viewers make no camera moves of their own
-    // Relative mouse movement asked of the running state: free (the frame's movement lands in
-    // movimientoRaton) or a drag clipped to rectArrastre.
-    uint8_t ratonRelativo = 0;
-    uint8_t arrastreRecortado = 0;
-    GERectangulo rectArrastre{0, 0, 0, 0};
+    // The frame's mouse movement while the dramatic focus holds the mouse free (no focus rectangle).
     int32_t movimientoRaton[2] = {};
     uint32_t estado = 0;
     // The scenario the interface marks while the state word's mark bit is set; -1 for none.

@@ -120,10 +120,16 @@ TEST_F(BancoPecesPrueba, LaRutaUneSoloSusPuntosYSinRutaElBancoSeQueda) {
     EXPECT_EQ(c.tramos[1].inicio, 1);
     EXPECT_EQ(c.tramos[1].fin, 0);
     EXPECT_FLOAT_EQ(c.tramos[0].inversaLongitud, 1.0f / 200.0f);
-    // The shoal swims along toward the far point and the entity follows its centre.
+    // The shoal swims along toward the far point and the entity follows its centre, moved: its moved
+    // flag set and its moved byte cleared.
     Corre(300);
     EXPECT_NE(c.centro[0], 500.0f);
     EXPECT_FLOAT_EQ(animal.pos[0], c.centro[0]);
+    animal.teleportPendiente = 1;
+    animal.flagsEstado &= ~0x4000u;
+    c.Update();
+    EXPECT_EQ(animal.teleportPendiente, 0);
+    EXPECT_NE(animal.flagsEstado & 0x4000u, 0u);
 
     ComporBancoPeces quieto;
     ASSERT_EQ(quieto.Init(Nodo("[ .CANTIDAD_MULTIPECES 3 .RUTA NINGUNA ]")), 0);

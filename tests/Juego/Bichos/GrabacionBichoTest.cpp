@@ -276,7 +276,7 @@ TEST_F(GrabacionBicho, ElAsesinoDelCuerpoYSuVentanaVuelven) {
     RefSegura::Set(&soldado.matador, &camion);
     soldado.codigoMuerte = Bicho::kMuertoDesdeVentana;
     RefSegura::Set(&soldado.ventanaMuerte, &camion);
-    soldado.flagsMuerte = Bicho::kCadaverUsado;
+    soldado.flagsVisualizacion = Bicho::kCadaverUsado;
     const std::vector<uint8_t> a = Graba(soldado);
     RefSegura::Reset(&soldado.matador);
     RefSegura::Reset(&soldado.ventanaMuerte);
@@ -286,7 +286,7 @@ TEST_F(GrabacionBicho, ElAsesinoDelCuerpoYSuVentanaVuelven) {
     EXPECT_EQ(GetObjetivo<Bicho>(otro.matador), &camion);
     EXPECT_EQ(otro.codigoMuerte, Bicho::kMuertoDesdeVentana);
     EXPECT_EQ(GetObjetivo<Bicho>(otro.ventanaMuerte), &camion);
-    EXPECT_EQ(otro.flagsMuerte, Bicho::kCadaverUsado);
+    EXPECT_EQ(otro.flagsVisualizacion, Bicho::kCadaverUsado);
     EXPECT_EQ(Graba(otro), a);
     RefSegura::Reset(&otro.matador);
     RefSegura::Reset(&otro.ventanaMuerte);

@@ -291,3 +291,25 @@ TEST_F(AspectoChusma, BalasInicialesYBazooka) {
     p.QuitaBicho();
     EXPECT_EQ(b.interfaz, nullptr);
 }
+
+// While attached, the person's entity carries the behaviour's character record, so it takes the crowd
+// row of the approach distances (walking 3.2, diving 1.5, no wall climb); detached, or destroyed, the
+// entity keeps no record and has no diving speed.
+TEST_F(AspectoChusma, RegistroPersonajeDaLasDistanciasDeLaChusma) {
+    const float sinRegistro = b.GetDistanciaAprox6();
+    {
+        ComporAliadoScript p;
+        ASSERT_EQ(p.Init(Nodo("[ .CIVIL 1 ]")), 0);
+        ASSERT_EQ(p.SetBicho(&b), 0);
+        EXPECT_EQ(b.personaje, &p.personaje);
+        EXPECT_FLOAT_EQ(b.GetDistanciaAprox1(), 3.2f);
+        EXPECT_FLOAT_EQ(b.GetDistanciaAprox6(), 1.5f);
+        EXPECT_FLOAT_EQ(b.GetDistanciaAprox8(), -1.0f);
+        p.QuitaBicho();
+        EXPECT_EQ(b.personaje, nullptr);
+        EXPECT_FLOAT_EQ(b.GetDistanciaAprox6(), sinRegistro);
+        ASSERT_EQ(p.SetBicho(&b), 0);
+    }
+    EXPECT_EQ(b.personaje, nullptr);
+    EXPECT_FLOAT_EQ(sinRegistro, -1.0f);
+}

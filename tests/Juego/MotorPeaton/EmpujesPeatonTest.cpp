@@ -4,6 +4,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"
@@ -266,4 +267,67 @@ TEST_F(EmpujesPeaton, UnDerriboSinMasEmpujeTerminaAlTickSiguiente) {
     EXPECT_EQ(m.golpeado, 0);
     EXPECT_EQ(m.estadoPeaton, 4);
     EXPECT_EQ(m.desactivado, 1);
+}
+
+TEST_F(EmpujesPeaton, ElCirculoDeUnaExplosionEmpujaFueraYDerriba) {
+    // B (radius 12) at 135 150; the blast's circle of radius 20 centred 10 west of him.
+    ImpactoMotor i;
+    i.radio = 20;
+    i.pos[0] = 125, i.pos[1] = 150;
+    i.poligono = suelo;
+    struct Caso {
+        const char* que;
+        uint8_t tipo; // 1: it reached the attached volume, not the owner
+        int32_t estado;
+        bool empuja;
+        int32_t estadoFinal;
+    } casos[] = {
+        {"at rest: pushed out and knocked over", 0, 0, true, 5},
+        {"through the attached volume: nothing", 1, 0, false, 0},
+        {"already thrown: the circle does not push", 0, 7, false, 7},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        m.SetEstado(k.estado);
+        m.desactivado = 0;
+        m.flags &= ~Motor::kDesactivado;
+        b.angulo = 0x80000000u;
+        i.tipo = k.tipo;
+        m.impactos = {i};
+        EXPECT_EQ(m.ReaccionEmpuje(), k.empuja);
+        EXPECT_EQ(m.estadoPeaton, k.estadoFinal);
+        if (!k.empuja) continue;
+        // Out to the circle's edge plus his radius and the margin: 20 + 0.1 + 12 - 10 east.
+        EXPECT_NEAR(m.empujeAcumulado[0], 22.1f, 1e-4);
+        EXPECT_NEAR(m.empujeAcumulado[1], 0, 1e-4);
+        // He faces away from the blast, and falls in an explosion animation.
+        EXPECT_EQ(b.angulo, 0u);
+        EXPECT_EQ(m.animCaida, GetIdAnimPeaton(ANP_EXPLOSION_0));
+    }
+    // Standing on the blast's centre: thrown along his name's direction, the circle's radius away.
+    m.SetEstado(0);
+    m.desactivado = 0;
+    m.flags &= ~Motor::kDesactivado;
+    i.tipo = 0;
+    i.pos[0] = 135;
+    m.impactos = {i};
+    EXPECT_TRUE(m.ReaccionEmpuje());
+    EXPECT_NEAR(std::hypot(m.empujeAcumulado[0], m.empujeAcumulado[1]), 20.1f, 1e-3);
+    EXPECT_LT(std::abs(double(int32_t(b.angulo - MotorPeaton::DireccionNombre("EMPUJADO")))), double(kBinarioPorGrado));
+    // Through the tick: the blast alone starts the push, and the body lies once the slide is over.
+    Coloca(b, 135, 150);
+    m.SetEstado(0);
+    m.desactivado = 0;
+    m.flags = (m.flags & ~Motor::kDesactivado) | Motor::kActivo;
+    i.pos[0] = 125;
+    m.impactos = {i};
+    m.Tick();
+    EXPECT_EQ(m.golpeado, 1);
+    EXPECT_GT(b.pos[0], 150);
+    EXPECT_TRUE(m.impactos.empty());
+    for (int n = 0; n < 100 && m.estadoPeaton != 1; n++) m.Tick();
+    EXPECT_EQ(m.estadoPeaton, 1);
+    EXPECT_EQ(m.tendido, 1);
+    EXPECT_EQ(m.IsCongelado(ArgsMotor{}), 1);
+    EXPECT_EQ(m.GetAnimacionEstado(), GetIdAnimPeaton(ANP_EXPLOSION_0));
 }

@@ -1,5 +1,5 @@
-// The world tick's order where it shows: the events posted in a tick delivered after its entes and
-// characters, additions during the character pass wait for the next tick, the allies' positions in the input log, the
+// The world tick's order where it shows: the characters before the entes and the posted events
+// after both, additions during the character pass wait for the next tick, the allies' positions in the input log, the
 // flashing list's re-check; and the world's small registers: ropes by key, warning areas, seen types, scripted allies'
 // objects and the named tables of a restore.
 #include "comun/JuegoInstalado.h"
@@ -101,7 +101,7 @@ TEST_F(MundoTick, AltaDuranteElPaseEsperaAlSiguienteTick) {
     EXPECT_EQ(cb.ticks, 1);
 }
 
-TEST_F(MundoTick, LosEventosDelTickLleganTrasLosEntesYLosBichos) {
+TEST_F(MundoTick, LosBichosAntesQueLosEntesYLosEventosAlFinalDelTick) {
     std::vector<std::string> log;
     EnteApunta ente(log);
     ComporApunta c;
@@ -112,11 +112,11 @@ TEST_F(MundoTick, LosEventosDelTickLleganTrasLosEntesYLosBichos) {
     mundo.AddBichoAListas(&a, LISTA_EJEC);
     mundo.AplicaColas();
     ASSERT_EQ(mundo.AddEnte(&ente), 0);
-    // The entes' pass, then the characters', then the events posted in the tick.
+    // The characters' pass, then the entes', then the events posted in the tick.
     mundo.Actualiza();
-    EXPECT_EQ(log, (std::vector<std::string>{"ente", "bicho", "evento 7"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"bicho", "ente", "evento 7"}));
     mundo.Actualiza();
-    EXPECT_EQ(log, (std::vector<std::string>{"ente", "bicho", "evento 7", "ente", "bicho", "evento 7"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"bicho", "ente", "evento 7", "bicho", "ente", "evento 7"}));
     mundo.entes.Vacia();
 }
 

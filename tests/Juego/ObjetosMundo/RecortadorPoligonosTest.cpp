@@ -249,28 +249,31 @@ TEST_F(RecortadorPrueba, ElIndicadorOlvidaUnaVistaApagadaYColoreaPorBando) {
     ind.SetBicho(&soldado);
     EXPECT_EQ(ind.GetBicho(), nullptr);
 
-    // Colours: neutral fixed; enemy and ally from the scenario when it sets them, else the world.
+    // Colours: neutral fixed; display flag 0x4 grey; enemy and ally from the scenario when it sets
+    // them, else the world. Neither a dying body's display flag 0x10 nor the scripted actor's state
+    // flag 0x10 greys them.
     for (int i = 0; i < 6; ++i) mundo.coloresVista[i] = uint32_t(100 + i);
     escenarios.escenarios[0].colorVistaAleman[1] = 555;
     escenarios.escenarios[0].colorVistaAlemanFijado[1] = 1;
     struct Caso {
         int32_t bando;
+        uint32_t flagsVisualizacion;
         uint32_t flagsEstado;
         uint16_t colores[3];
     };
-    const Caso casos[] = {{BANDO_NEUTRAL, 0x10, {16945, 6381, 2123}},
-                          {BANDO_ALEMAN, 0, {100, 555, 102}},
-                          {BANDO_ALIADO, 0, {103, 104, 105}},
-                          {BANDO_ALEMAN, 0x10, {35368, 26851, 22593}},
-                          {BANDO_ALIADO, 0x10, {35368, 26851, 22593}}};
+    const Caso casos[] = {{BANDO_NEUTRAL, 0x4, 0, {16945, 6381, 2123}},  {BANDO_ALEMAN, 0, 0, {100, 555, 102}},
+                          {BANDO_ALIADO, 0, 0, {103, 104, 105}},         {BANDO_ALEMAN, 0x4, 0, {35368, 26851, 22593}},
+                          {BANDO_ALIADO, 0x4, 0, {35368, 26851, 22593}}, {BANDO_ALEMAN, 0x10, 0, {100, 555, 102}},
+                          {BANDO_ALEMAN, 0, 0x10, {100, 555, 102}}};
     for (const Caso& c : casos) {
         soldado.bandoOriginal = c.bando;
+        soldado.flagsVisualizacion = c.flagsVisualizacion;
         soldado.flagsEstado = c.flagsEstado;
         uint16_t col[3] = {};
         IndicadorVista::GetColores(&soldado, 0, col);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(col[i], c.colores[i]) << c.bando << " " << i;
     }
-    soldado.flagsEstado = 0;
+    soldado.flagsVisualizacion = soldado.flagsEstado = 0;
 }
 
 // The pieces are drawn only while a viewer shows the watched character's scenario.

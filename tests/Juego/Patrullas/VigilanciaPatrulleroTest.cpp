@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -524,6 +525,32 @@ TEST_F(VigilanciaPatrullero, ElSoldadoVaEquipadoDesdeSuFigura) {
     EXPECT_EQ(sargento->bitsEstado, 0x3u);
     ASSERT_EQ(b->datosTipo, &sargento->datosTipo);
     EXPECT_EQ(b->datosTipo->palabras[1], sargento->armaActual);
+}
+
+// At his post the soldier turns to the order's heading itself, not by it from where he faces.
+TEST_F(VigilanciaPatrullero, EnElPuestoGiraAlRumboDeLaOrden) {
+    struct MotorGiros : MotorEspia {
+        intptr_t Girar(const ArgsMotor& a) override {
+            giros.push_back(uint32_t(a.v[0]));
+            return 0;
+        }
+        std::vector<uint32_t> giros;
+    } espia;
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    Motor* real = b->motor;
+    Aviso a = Orden(33, nullptr);
+    const int32_t rumbo = 0x40000000;
+    std::memcpy(a.datosExtra + 16, &rumbo, sizeof rumbo);
+    c->RecibeAviso(a);
+    ASSERT_EQ(c->fasePuesto, 1);
+    b->motor = &espia;
+    b->angulo = 0x10000000u;
+    c->GetGestorMovimiento()->Stop();
+    Tick(c);
+    EXPECT_EQ(c->fasePuesto, 2);
+    EXPECT_EQ(espia.giros, std::vector<uint32_t>{0x40000000u});
+    b->motor = real;
 }
 
 // A soldier saved at his post comes back with its phase, the display option to undo and the item
@@ -1062,6 +1089,8 @@ TEST_F(VigilanciaPatrullero, AvisadoPorUnVehiculoSeApartaYSigue) {
         const int32_t antes = c->estado;
         bool quieto = true;
         c->enPatrulla = k.enPatrulla;
+        // Out of the column, as a stun or a trip takes him out: the patrol orders him no more.
+        if (!k.enPatrulla) p->SacaMiembroSinAlarma(b);
         if (k.desnudo) b->flagsEstado |= ComporPatrullero::kEstadoDesnudo;
         const float x0 = b->pos[0], y0 = b->pos[1];
         escape.pos[0] = x0 + k.dx, escape.pos[1] = y0 + k.dy, escape.pos[2] = b->pos[2];

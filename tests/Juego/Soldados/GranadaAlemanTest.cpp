@@ -744,7 +744,7 @@ TEST_F(GranadaVentanaSoldado, UnCadaverLlevaUnaVezALaGranadaOAlGranaderoDondeEst
             b.flagsEstado &= ~0x1000000u;
         muerto.codigoMuerte = c.codigo;
         muerto.bando = c.suyo ? b.bando : BANDO_ALIADO;
-        muerto.flagsMuerte = c.marcado ? Bicho::kCadaverUsado : 0u;
+        muerto.flagsVisualizacion = c.marcado ? Bicho::kCadaverUsado : 0u;
         if (c.ventana)
             RefSegura::Set(&muerto.ventanaMuerte, &dentro);
         else
@@ -770,7 +770,7 @@ TEST_F(GranadaVentanaSoldado, UnCadaverLlevaUnaVezALaGranadaOAlGranaderoDondeEst
         EXPECT_EQ(granadero.eventos, c.evento ? std::vector<int32_t>{c.evento} : std::vector<int32_t>{});
         // A grenade or a call marks the body; the windows near the killer's are told of him.
         const bool usado = c.accion != 6 || c.evento != 0;
-        EXPECT_EQ((muerto.flagsMuerte & Bicho::kCadaverUsado) != 0, usado || c.marcado);
+        EXPECT_EQ((muerto.flagsVisualizacion & Bicho::kCadaverUsado) != 0, usado || c.marcado);
         const bool avisadas = c.codigo == 2 && c.ventana && !c.marcado;
         EXPECT_EQ(std::count(oFuera.eventos.begin(), oFuera.eventos.end(), 231) > 0, avisadas);
     }

@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,11 +46,16 @@ public:
         giros.push_back(uint32_t(a.v[0]));
         return 0;
     }
+    intptr_t GirarLlevado(const ArgsMotor& a) override {
+        girosLlevado.push_back({uint32_t(a.v[0]), int32_t(a.v[1])});
+        return 0;
+    }
     void Stop() override { paradas++; }
     void Pausar() override { pausas++; }
     void Reanudar() override { reanudaciones++; }
     int32_t destinos = 0, paradas = 0, pausas = 0, reanudaciones = 0;
     std::vector<uint32_t> giros;
+    std::vector<std::pair<uint32_t, int32_t>> girosLlevado;
     PoligonoSuelo* poligonoDestino = nullptr;
     float ultimoDestino[2] = {};
 };
@@ -206,6 +212,22 @@ TEST_F(GestorMovimientoTest, StopSinOrdenYConOrden) {
     // A finished order is not stopped again.
     gestor->Stop();
     EXPECT_EQ(motor.paradas, 1);
+}
+
+TEST_F(GestorMovimientoTest, ElGiroEnUnHabitaculoEsElGiroLlevadoDelMotor) {
+    // The turn inside a compartment asks the motor for the carried turn, from the owner's heading.
+    bicho.angulo = 0x10000000u;
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->GirarB(0x20000000u);
+    ASSERT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_EQ(PasoActual(), "EsperaMotor");
+    EXPECT_TRUE(motor.giros.empty());
+    ASSERT_EQ(motor.girosLlevado.size(), 1u);
+    EXPECT_EQ(motor.girosLlevado[0].first, 0x30000000u);
+    EXPECT_EQ(motor.girosLlevado[0].second, 0);
+    motor.estado = Motor::ESTADO_HECHO;
+    gestor->Update();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
 }
 
 TEST_F(GestorMovimientoTest, UnaOrdenNuevaReemplazaSinElManejadorDeParada) {

@@ -488,3 +488,39 @@ TEST_F(MuertePrueba, ElCuerpoGuardaASuAsesinoComoEstabaYDondeDisparo) {
         RefSegura::Reset(&muerto.ventanaMuerte);
     }
 }
+
+TEST_F(MuertePrueba, AlMorirLasMarcasDeVisualizacionSonLasDelMoribundo) {
+    struct Caso {
+        const char* que;
+        int32_t bando;
+        int32_t dificultad;
+        uint32_t antes;
+        uint32_t muriendo; // the display flags once dying
+    } casos[] = {
+        // Dying keeps only the used-body mark; a soldier is never revivable.
+        {"a soldier", BANDO_ALEMAN, 1, 0x4u | 0x2u, 0x10u},
+        {"a soldier whose body has led to a grenade", BANDO_ALEMAN, 0, 0x800u | 0x4u, 0x810u},
+        // An ally on easy may be revived: display bit 0, unless his body carries the mark.
+        {"an ally on easy", BANDO_ALIADO, 0, 0x4u, 0x11u},
+        {"an ally on easy with the mark", BANDO_ALIADO, 0, 0x800u, 0x810u},
+        {"an ally on normal", BANDO_ALIADO, 1, 0x4u, 0x10u},
+        // Neither side: the word is left as it was.
+        {"a neutral", BANDO_NEUTRAL, 0, 0x4u, 0x4u},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Bicho b("COMANDO");
+        b.bandoOriginal = b.bando = c.bando;
+        b.flagsVisualizacion = c.antes;
+        GetEstadoPartida().dificultad = c.dificultad;
+        Muerte d;
+        d.Init(nullptr, true);
+        d.SetBicho(&b);
+        d.RecibeImpacto(Impacto(0, DANO_MATA, 0));
+        d.Update();
+        ASSERT_EQ(d.estadoVital, Muerte::MURIENDO);
+        EXPECT_EQ(b.flagsVisualizacion, c.muriendo);
+        for (int t = 0; t < 4; t++) d.Update();
+        EXPECT_EQ(b.flagsVisualizacion, c.muriendo);
+    }
+}

@@ -408,7 +408,7 @@ TEST_F(PanelMochilaItems, ElEventoDeCamaraTerminaConLasDosCuentas) {
 TEST_F(PanelMochilaItems, LaMiradaSigueAlRatonDentroDeSusLimites) {
     EstadoInterfazUnidad estado;
     comando.interfaz = &estado;
-    supra.ratonRelativo = 1;
+    supra.focoDrama = 1;
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     const struct {
@@ -446,13 +446,13 @@ TEST_F(PanelMochilaItems, LaMiradaSigueAlRatonDentroDeSusLimites) {
     for (const auto& c : sinMirada) {
         SCOPED_TRACE(c.nombre);
         panel.miraX = 100, panel.miraY = -20;
-        supra.ratonRelativo = c.relativo, supra.arrastreRecortado = c.recortado;
+        supra.focoDrama = c.relativo, supra.rectFoco = c.recortado;
         comando.interfaz = c.interfaz;
         panel.Update();
         EXPECT_EQ(panel.miraX, 0);
         EXPECT_EQ(panel.miraY, 0);
     }
-    supra.ratonRelativo = supra.arrastreRecortado = 0;
+    supra.focoDrama = supra.rectFoco = 0;
     comando.interfaz = nullptr;
 }
 

@@ -164,6 +164,30 @@ TEST_F(GestorDramaTest, EventoDelSeleccionadoMandaLosDemasAlFinal) {
     }
 }
 
+// The selected character's event takes the mouse: the focus goes on with the kept pointer and the
+// focus rectangle cleared, so that the running state asks for free relative movement; an aim
+// (kind 4) clips it to the dramatic viewer's rectangle; with the event gone the focus lets go.
+TEST_F(GestorDramaTest, ElFocoDelSeleccionadoPideElRatonRelativo) {
+    si.gestorInterfaz->elementoActivo = Elemento(&a);
+    for (const int32_t tipo : {int32_t(EventoDrama::ACCION), int32_t(EventoDrama::APUNTADO)}) {
+        SCOPED_TRACE(tipo);
+        ASSERT_EQ(Drama()->Init(), 0);
+        si.DesactivaFocoDrama();
+        si.posRaton[0] = 5, si.posRaton[1] = 6;
+        si.rectFoco = 1;
+        const int32_t id = Drama()->AddEvento(&a, tipo, &ventana);
+        Drama()->Update();
+        EXPECT_EQ(si.focoDrama, 1);
+        EXPECT_EQ(si.posRaton[0], 0);
+        EXPECT_EQ(si.posRaton[1], 0);
+        EXPECT_EQ(si.rectFoco, tipo == EventoDrama::APUNTADO ? 1 : 0);
+        Drama()->RemoveEvento(id);
+        Drama()->Update();
+        EXPECT_EQ(si.focoDrama, 0);
+        EXPECT_EQ(si.rectFoco, 0);
+    }
+}
+
 TEST_F(GestorDramaTest, QuitarElEventoMostradoCierraLaVistaAlSiguienteUpdate) {
     const int32_t id = Drama()->AddEvento(&a, EventoDrama::OBSERVADO, &soldado);
     Drama()->Update();

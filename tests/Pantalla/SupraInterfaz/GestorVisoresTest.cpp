@@ -331,3 +331,52 @@ TEST_F(GestorVisoresTest, LosVisoresMarcanLosEscenariosMostrados) {
     m.gestor.fuenteVisibles = nullptr;
     EXPECT_EQ(Marcas(), (M{0, 0}));
 }
+
+// The shown slots: the main viewer's scenario seen directly, a linked one seen through it unless the
+// viewer's turn lies in the link's arc; a linked scenario that a viewer shows too is seen directly.
+TEST_F(GestorVisoresTest, LosVisoresListanLosEscenariosVistosATraves) {
+    Visor* v = g.GetVisor(0);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->vista, nullptr);
+    auto Huecos = [&] {
+        for (int i = 0; i < 2; ++i) m.escenarios[i].estadoGraficos[Escenario::GR_VISTO] = 0;
+        EscenarioVisible h[4];
+        const int32_t n = g.LlenaVisibles(m.gestor, h, 4);
+        std::vector<std::pair<int32_t, int32_t>> r;
+        for (int32_t i = 0; i < n; ++i) r.emplace_back(int32_t(h[i].escenario - m.escenarios), h[i].salta);
+        return r;
+    };
+    using H = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(Huecos(), (H{{0, 0}}));
+    EXPECT_EQ(m.escenarios[1].estadoGraficos[Escenario::GR_VISTO], 0);
+
+    m.escenarios[0].adicionales.push_back(EscenarioAdicional{1, nullptr, nullptr});
+    EXPECT_EQ(Huecos(), (H{{0, 0}, {1, 1}}));
+    EXPECT_EQ(m.escenarios[1].estadoGraficos[Escenario::GR_VISTO], 1);
+
+    // The arc's bounds (a, b): with b below a the turn is in it strictly between them; else when it
+    // differs from both and lies below a or above b.
+    const uint32_t c = v->vista->giro;
+    const struct {
+        uint32_t a, b;
+        bool listado;
+    } arcos[] = {{c + 10, c - 10, false}, {c, c - 10, true},      {c + 10, c + 20, false},
+                 {c - 20, c - 10, false}, {c - 10, c + 10, true}, {c, c + 10, true}};
+    for (const auto& k : arcos) {
+        SCOPED_TRACE(testing::Message() << k.a - c << " " << k.b - c);
+        auto r = std::make_unique<RestriccionVista>();
+        r->angulosFijados = 1;
+        r->angulo0 = k.a;
+        r->angulo1 = k.b;
+        m.escenarios[0].adicionales.back().restriccion = std::move(r);
+        EXPECT_EQ(Huecos(), k.listado ? (H{{0, 0}, {1, 1}}) : (H{{0, 0}}));
+    }
+    m.escenarios[0].adicionales.back().restriccion.reset();
+
+    // Shown by a second viewer too, the linked scenario is seen directly.
+    g.SetLayout(3, true, nullptr);
+    ASSERT_EQ(g.numMostrados, 3);
+    g.GetVisor(1)->escenario = 1;
+    g.GetVisor(2)->escenario = 0;
+    EXPECT_EQ(Huecos(), (H{{0, 0}, {1, 0}}));
+}
