@@ -250,3 +250,62 @@ TEST(PasosBicho, TeleportaDesdeUnaPuertaLaSuelta) {
     quien.dummy = nullptr;
     puerta.datosTipo = nullptr;
 }
+
+namespace {
+
+// Takes a placement or refuses it; a taken one may land elsewhere, as a transfer link does.
+struct MotorColoca : Motor {
+    bool SetDestinoB(PoligonoSuelo* pol, const float* p, uint32_t angulo, int comprueba) override {
+        llamadas++;
+        recibido = pol, comprobado = comprueba;
+        if (rechaza) return false;
+        const float q[3] = {p[0] + desvio, p[1], p[2]};
+        GetBicho()->SetPosicionPoligono(q, pol, angulo + giro);
+        return true;
+    }
+    int llamadas = 0, comprobado = -1;
+    PoligonoSuelo* recibido = nullptr;
+    bool rechaza = false;
+    float desvio = 0;
+    uint32_t giro = 0;
+};
+
+} // namespace
+
+TEST(PasosBicho, TeleportaConMotorPasaPorElMotor) {
+    Bicho quien("COMANDO");
+    MotorColoca m;
+    m.SetBicho(&quien);
+    quien.motor = &m;
+    PoligonoSuelo pol, otro;
+    quien.poligono = &otro;
+    quien.pos[0] = 1, quien.pos[1] = 2;
+    quien.angulo = 7;
+    const float p[3] = {10, 20, 0};
+
+    // Without a polygon the motor is not asked and nothing moves.
+    EXPECT_FALSE(quien.Teleporta(p, 100, quien.escenario, nullptr, 0));
+    EXPECT_EQ(m.llamadas, 0);
+    EXPECT_EQ(quien.pos[0], 1);
+
+    // A refused place leaves the entity where it stood.
+    m.rechaza = true;
+    EXPECT_FALSE(quien.Teleporta(p, 100, quien.escenario, &pol, 1));
+    EXPECT_EQ(m.llamadas, 1);
+    EXPECT_EQ(m.comprobado, 1);
+    EXPECT_EQ(quien.pos[0], 1);
+    EXPECT_EQ(quien.poligono, &otro);
+    EXPECT_EQ(quien.angulo, 7u);
+
+    // A taken one: the entity ends where the motor put it, with the motor's heading.
+    m.rechaza = false;
+    m.desvio = 5, m.giro = 3;
+    EXPECT_TRUE(quien.Teleporta(p, 100, quien.escenario, &pol, 0));
+    EXPECT_EQ(m.recibido, &pol);
+    EXPECT_EQ(m.comprobado, 0);
+    EXPECT_EQ(quien.pos[0], 15);
+    EXPECT_EQ(quien.pos[1], 20);
+    EXPECT_EQ(quien.poligono, &pol);
+    EXPECT_EQ(quien.angulo, 103u);
+    quien.motor = nullptr;
+}
