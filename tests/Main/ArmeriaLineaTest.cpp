@@ -79,11 +79,10 @@ TEST(ArmeriaLinea, ElRateroAbreLaCajaFuerte) {
     }
 }
 
-// Put in the east basin, deep water here, LANCHERO swims: he draws the harpoon gun, but a swimmer is
-// not ready to fire it, so the fire order is ignored without a gesture and no bubbles trail (no
-// decoration ARPON); saved after the order, the game loads and runs on to the same end bytes.
-// Fired from the quay, the shot makes no bubbles either.
-TEST(ArmeriaLinea, ElNadadorNoDisparaElArpon) {
+// Put in the east basin, a diver's floor here, LANCHERO draws the harpoon gun and fires it: the
+// shot trails its bubble line (the decoration ARPON); saved while the bubbles run, the game loads
+// and runs on to the same end bytes. Fired from the quay, the same shot makes no bubbles.
+TEST(ArmeriaLinea, ElArponBajoElAguaDejaBurbujas) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
@@ -93,15 +92,10 @@ TEST(ArmeriaLinea, ElNadadorNoDisparaElArpon) {
                                         {"-Warp", "ARMERIA", "-Pasos", "h.pas", "-Ticks", "150", "-Traza", "t.txt",
                                          "-Informe", "i.txt", "-GrabaPartida", "a.sav"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string informe = LeeFichero(dir / "i.txt");
-    EXPECT_EQ(informe.find("CLASE Chuminadas ARPON"), std::string::npos);
-    EXPECT_NE(informe.find("PANEL LANCHERO 16 "), std::string::npos) << "he swims";
+    EXPECT_NE(LeeFichero(dir / "i.txt").find("CLASE Chuminadas ARPON"), std::string::npos);
     const auto desenfunda = ArmeriaEnTick(LeeFichero(dir / "t.txt"), "LANCHERO", 10);
     ASSERT_EQ(desenfunda.size(), 15u);
     EXPECT_EQ(desenfunda[5] + " " + desenfunda[10] + " " + desenfunda[14], "-45.00 66 0x2");
-    const auto disparo = ArmeriaEnTick(LeeFichero(dir / "t.txt"), "LANCHERO", 61);
-    ASSERT_EQ(disparo.size(), 15u);
-    EXPECT_EQ(disparo[10] + " " + disparo[14], "66 0x0") << "the fire order is ignored without a gesture";
     r = EjecutaArmeria(dir, entorno, {"-Warp", "ARMERIA", "-Pasos", "h.pas", "-Ticks", "65", "-GrabaPartida", "m.sav"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     r = EjecutaArmeria(dir, entorno,

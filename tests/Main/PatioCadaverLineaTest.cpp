@@ -1,9 +1,9 @@
 // The yard's runs around a body and an alarm, as the soldiers play them: in PATIO_CALMA the killed
 // smoker stands on his spot while he falls, so the sleeper's runs to it are refused at once and he
-// sleeps again; SOLDADO3 finds the body and shouts the alarm over it, while SOLDADO4 reaches it too,
-// looks at it and is alerted without a shout; no run to it fails more than three times; in PATIO_ALARMA the sniper
-// answers the alarm's noise from his post and goes back to his routine without ever seeing COMANDO, so he does not
-// fire.
+// sleeps again; SOLDADO3 finds the body and shouts the alarm over it, while SOLDADO4's run to that
+// spot is refused (SOLDADO3 stands there) and leaves him alerted without a shout, never more than
+// three times; in PATIO_ALARMA the sniper answers the alarm's noise from his post and goes back to his
+// routine without ever seeing COMANDO, so he does not fire.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>

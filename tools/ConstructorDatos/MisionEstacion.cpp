@@ -109,12 +109,6 @@ std::string TextoMisionEstacionDemo() {
     if (i == std::string::npos) return {};
     const std::string rail = TextoTanqueRailes();
     if (rail.empty()) return {};
-    const std::string nuevos = TextoTren() + rail + TextoGlobo();
-    t.insert(i, nuevos);
-    // The yard's tank is heavy here too: put on the train's line (the rail car's motor takes no
-    // placement), it holds the train back.
-    const size_t tanque = t.find(".TIPOCOLISION VEHICULO ", i + nuevos.size());
-    if (tanque == std::string::npos) return {};
-    t.replace(tanque, std::string(".TIPOCOLISION VEHICULO ").size(), ".TIPOCOLISION VEHICULO_PESADO ");
+    t.insert(i, TextoTren() + rail + TextoGlobo());
     return t;
 }

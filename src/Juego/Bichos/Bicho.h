@@ -129,9 +129,8 @@ public:
     void PostCargaPartida();
     // Placement: position, polygon and scenario; the animator follows.
     void SetPosicion(int32_t escenarioNuevo, const float (&p)[3], PoligonoSuelo* pol);
-    // Moves without walking; drops a door, window or ladder in use. An entity with a motor is placed
-    // by it (Motor::SetDestinoB): false, and nothing changed, when there is no polygon to go to or
-    // the motor refuses the place.
+    // Moves without walking; drops a door, window or ladder in use. False when a motor has no
+    // polygon to go to.
     bool Teleporta(const float (&p)[3], uint32_t anguloNuevo, int32_t escenarioNuevo, PoligonoSuelo* pol, int flag);
     // The passage in use: acceso, else ventana, puerta, escala, accesoEscala.
     Bicho* GetAccesoEnUso() const;

@@ -5,7 +5,6 @@
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
-#include "Juego/Motores/Motor.h"
 
 #include <cstring>
 
@@ -32,17 +31,10 @@ Bicho* Bicho::GetAccesoEnUso() const {
     return escala ? escala : accesoEscala;
 }
 
-bool Bicho::Teleporta(const float (&p)[3], uint32_t anguloNuevo, int32_t escenarioNuevo, PoligonoSuelo* pol, int flag) {
-    if (motor) {
-        // The motor places the entity (its checks, transfer link and last step); what follows uses
-        // the entity's own place after that move.
-        if (!pol || !motor->SetDestinoB(pol, p, anguloNuevo, flag)) return false;
-        anguloNuevo = angulo;
-        escenarioNuevo = escenario;
-    } else {
-        std::memcpy(pos, p, sizeof(pos));
-        if (pol) poligono = pol;
-    }
+bool Bicho::Teleporta(const float (&p)[3], uint32_t anguloNuevo, int32_t escenarioNuevo, PoligonoSuelo* pol, int) {
+    if (motor && !pol) return false;
+    std::memcpy(pos, p, sizeof(pos));
+    if (pol) poligono = pol;
     if (dummy) {
         if (Bicho* a = GetAccesoEnUso()) {
             Bicho** campo = nullptr;

@@ -35,14 +35,6 @@ public:
         estado = 1;
         return true;
     }
-    // A teleport places the owner at once, as the pedestrian motor does.
-    bool SetDestinoB(PoligonoSuelo* p, const float* pos, uint32_t angulo, int) override {
-        const float q[3] = {pos[0], pos[1], pos[2]};
-        if (!colocado) return false;
-        colocado->SetPosicionPoligono(q, p, angulo);
-        return true;
-    }
-    Bicho* colocado = nullptr;
     int32_t ordenes = 0;
     float destino[3] = {};
 };
@@ -69,7 +61,6 @@ protected:
         tabla = CargaFuenteSector(Mapa());
         ASSERT_NE(tabla, nullptr);
         bicho.motor = &motor;
-        motor.colocado = &bicho;
         bicho.bando = BANDO_ALIADO;
         bicho.tipoMotor = 1;
         bicho.poligono = P(0);

@@ -35,14 +35,6 @@ public:
         estado = ESTADO_EN_CURSO;
         return true;
     }
-    // A teleport places the owner at once, as the pedestrian motor does.
-    bool SetDestinoB(PoligonoSuelo* p, const float* pos, uint32_t angulo, int) override {
-        const float q[3] = {pos[0], pos[1], pos[2]};
-        if (!colocado) return false;
-        colocado->SetPosicionPoligono(q, p, angulo);
-        return true;
-    }
-    Bicho* colocado = nullptr;
     intptr_t Girar(const ArgsMotor& a) override {
         giro = uint32_t(a.v[0]);
         giros++;
@@ -65,7 +57,6 @@ protected:
         ASSERT_NE(banco, nullptr);
         yo = std::make_unique<Bicho>("YO");
         yo->motor = &motor;
-        motor.colocado = yo.get();
         yo->tipoMotor = 1;
         const Transfer* paseo = banco->FindTransfer("PASEO_INICIO");
         ASSERT_NE(paseo, nullptr);

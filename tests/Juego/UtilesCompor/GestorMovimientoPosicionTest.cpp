@@ -30,14 +30,6 @@ public:
         estado = ESTADO_HECHO;
         return 0;
     }
-    // A teleport places the owner at once, as the pedestrian motor does.
-    bool SetDestinoB(PoligonoSuelo* p, const float* pos, uint32_t angulo, int) override {
-        const float q[3] = {pos[0], pos[1], pos[2]};
-        if (!colocado) return false;
-        colocado->SetPosicionPoligono(q, p, angulo);
-        return true;
-    }
-    Bicho* colocado = nullptr;
     int32_t giros = 0;
     uint32_t ultimoGiro = 0;
 };
@@ -52,7 +44,6 @@ protected:
         ASSERT_NE(banco, nullptr);
         yo = std::make_unique<Bicho>("YO");
         yo->motor = &motor;
-        motor.colocado = yo.get();
         yo->tipoMotor = 1;
         const Transfer* paseo = Pos("PASEO_INICIO");
         ASSERT_NE(paseo, nullptr);
