@@ -123,7 +123,8 @@ int PasoEscenarioFondo(const std::string& dir) {
 
 // The sea bed under the harbour's deep water (0..200 x 200..400, its surface 45 below the quay):
 // a trench 100 down along the west, a shelf 80 down east of it and a rise in the middle of the
-// north, the path a diver follows from the quay's shore to the far bank.
+// north, the path a diver follows from the quay's shore to the far bank. The shelf's east end is
+// a diver's floor (kind 4), where a harpoon shot trails bubbles.
 constexpr const char* kFuenteFondo = R"(VERSION 1 HAS2
 NOMBRE FONDO00
 ZONA FONDO
@@ -135,12 +136,16 @@ V 60 400
 V 200 400
 V 60 300
 V 200 300
+V 140 200
+V 140 300
 # 0: the trench along the west
 POLIGONO 0 1 6 4 3 ALTURA -145 SUELO 2 FLAGS TRANSITABLE ZONAS FONDO
 # 1: the shelf east of it, under the quay's shore
-POLIGONO 1 2 7 6 ALTURA -125 SUELO 2 FLAGS TRANSITABLE ZONAS FONDO
+POLIGONO 1 8 9 6 ALTURA -125 SUELO 2 FLAGS TRANSITABLE ZONAS FONDO
 # 2: the rise under the far bank
-POLIGONO 6 7 5 4 ALTURA -105 SUELO 2 FLAGS TRANSITABLE ZONAS FONDO
+POLIGONO 6 9 7 5 4 ALTURA -105 SUELO 2 FLAGS TRANSITABLE ZONAS FONDO
+# 3: the shelf's east end
+POLIGONO 8 2 7 9 ALTURA -125 SUELO 4 FLAGS TRANSITABLE ZONAS FONDO
 )";
 
 int EscribeSectorFondo(const std::string& dirDemo) {

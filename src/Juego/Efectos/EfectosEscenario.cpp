@@ -274,13 +274,18 @@ int ARPON::Serializa(int grabar, StreamGrabacion* s) {
     SerializaVec3(grabar, cabeza, s);
     SerializaVec3(grabar, direccion, s);
     SerializaVec3(grabar, paso, s);
-    const Vec3 guardada = cabeza;
+    const Vec3 cabezaGuardada = cabeza, direccionGuardada = direccion, pasoGuardado = paso;
     if (s->HayError() || (!grabar && Construye())) {
         Para();
         return 1;
     }
-    // The line goes on from where the saved one had come to.
-    if (!grabar) cabeza = guardada;
+    // The line goes on from where the saved one had come to, along the saved line: the shooter's
+    // harpoon point has moved since the shot.
+    if (!grabar) {
+        cabeza = cabezaGuardada;
+        direccion = direccionGuardada;
+        paso = pasoGuardado;
+    }
     return 0;
 }
 

@@ -72,7 +72,7 @@ public:
     void Update() override;
     bool HaTerminado() override;
     // The block is the shooter and the four points; a load builds the line again and keeps the
-    // saved head point.
+    // saved head point, direction and step.
     int Serializa(int grabar, StreamGrabacion* s) override;
     // The bubbles as the ticks left them, kept in the world's particles part: a byte, 1 with an
     // emitter, and its state. 0, or 1 when the stream or the emitter failed.

@@ -114,6 +114,34 @@ TEST_F(EfectosEscenario, ArponAvanzaHaciaElBlancoYSeGuarda) {
     EXPECT_FLOAT_EQ(a.emisor->GetParticula(0)->pos[0], kPos[0] + 25.0f);
 }
 
+TEST_F(EfectosEscenario, ArponCargadoSigueLaLineaGuardadaAunqueElTiradorSeMueva) {
+    Bicho tirador("BUZO1");
+    tirador.escenario = 0;
+    ASSERT_EQ(mundo.AddBicho(&tirador), 0);
+    mundo.AplicaColas();
+    struct Quita {
+        Mundo& m;
+        ~Quita() { m.bichos.Libera(); }
+    } quita{mundo};
+    ARPON a;
+    const float blanco[3] = {100.0f, 0.0f, 0.0f};
+    ASSERT_EQ(a.Lanza(&tirador, blanco), 0);
+    a.Update();
+    // The shooter turns away after the shot: the line keeps the direction it was shot in.
+    tirador.pos[0] = 40.0f, tirador.pos[1] = 30.0f;
+    StreamBytes s;
+    ASSERT_EQ(a.Serializa(1, &s), 0);
+    ARPON c;
+    ASSERT_EQ(c.Serializa(0, &s), 0);
+    EXPECT_FLOAT_EQ(c.direccion.x, 25.0f);
+    EXPECT_FLOAT_EQ(c.direccion.y, 0.0f);
+    EXPECT_FLOAT_EQ(c.paso.x, 3.125f);
+    EXPECT_FLOAT_EQ(c.cabeza.x, a.cabeza.x);
+    StreamBytes s2;
+    ASSERT_EQ(c.Serializa(1, &s2), 0);
+    EXPECT_TRUE(s2.datos == s.datos);
+}
+
 TEST_F(EfectosEscenario, ArponSinTiradorNoSeCarga) {
     StreamBytes s;
     {
