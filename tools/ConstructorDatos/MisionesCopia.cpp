@@ -19,6 +19,7 @@
 #include "ConstructorDatos/MisionMetralla.h"
 #include "ConstructorDatos/MisionRoce.h"
 #include "ConstructorDatos/MisionInsignia.h"
+#include "ConstructorDatos/MisionAccesos.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -132,7 +133,7 @@ std::string TextoMisionAndenDemo() {
 // quay in AGONIA; the training ground whose quay gun a bomb blows up in OBUS; the harbour with a soldier
 // waiting on the quay for a grenade in METRALLA; the armoury with a fence on the way to its breakable door in ROCE;
 // the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA; the training ground
-// under a shadow light in FOCOS.
+// under a shadow light in FOCOS; the harbour with its tank on the quay in ACCESOS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -196,7 +197,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"METRALLA", "METRALLA", TextoMisionMetrallaDemo, true},
                          {"ROCE", "ROCE", TextoMisionRoceDemo, true},
                          {"INSIGNIA", "INSIGNIA", TextoMisionInsigniaDemo, true},
-                         {"FOCOS", "FOCOS", TextoMisionFocosDemo, true}};
+                         {"FOCOS", "FOCOS", TextoMisionFocosDemo, true},
+                         {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -574,7 +574,9 @@ TEST_F(Aproximacion, EleccionDePlazaYReservas) {
 }
 
 // A place with an entry animation for the owner's physical state, one the owner's animator has, is
-// reserved for an animated entry; any other, for an entry at once.
+// reserved for an animated entry and approached where the animation starts (its general move and
+// angle from the target: MONTAR_TANKE's 55 to the right, facing it); any other is reserved for an
+// entry at once and approached at its handling point.
 TEST_F(Aproximacion, LaPlazaConAnimacionDeEntradaSeReservaAnimada) {
     ParserMsb parser;
     ASSERT_EQ(parser.Init(), 0);
@@ -603,6 +605,8 @@ TEST_F(Aproximacion, LaPlazaConAnimacionDeEntradaSeReservaAnimada) {
     objetivo->habitaculo = &hab;
     const int32_t montar = FindIdAnimacion("MONTAR_TANKE");
     ASSERT_GE(montar, 0);
+    // Facing south: its right lies west, the handling point north.
+    objetivo->angulo = 0xC0000000u;
     struct Caso {
         const char* nombre;
         bool conAnimador;
@@ -625,8 +629,27 @@ TEST_F(Aproximacion, LaPlazaConAnimacionDeEntradaSeReservaAnimada) {
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->numPlaza, 0u);
         EXPECT_EQ(r->valor, c.valor);
+        const float* destino = tool->GetPuntoDestino();
+        ASSERT_NE(destino, nullptr);
+        float punto[3] = {};
+        PoligonoSuelo* pol = nullptr;
+        uint32_t angulo = 1;
+        ASSERT_TRUE(aprox.GetPuntoEntradaHabitaculo(objetivo.get(), 0, 1, punto, &pol, &angulo));
+        EXPECT_EQ(pol, P(1));
+        if (c.valor) {
+            EXPECT_NEAR(destino[0], 130, 0.01);
+            EXPECT_NEAR(destino[1], 50, 0.01);
+            EXPECT_EQ(aprox.anguloLlegada, 0u);
+            EXPECT_NEAR(punto[0], 130, 0.01);
+            EXPECT_EQ(angulo, 0u);
+        } else {
+            EXPECT_NEAR(destino[0], 185, 0.01);
+            EXPECT_NEAR(destino[1], 80, 0.01);
+            EXPECT_NEAR(punto[1], 80, 0.01);
+        }
         aprox.Para();
     }
+    objetivo->angulo = 0;
     dueno.animador = nullptr;
     objetivo->habitaculo = nullptr;
     objetivo->aproximacion = nullptr;
