@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace aproxim {
 
@@ -409,12 +410,32 @@ bool Aproximador::EligePlaza(Bicho* t, Meta& m) {
         if (plaza < 0 || uint32_t(plaza) >= h->numPlazas || h->plazas[size_t(plaza)].ocupada) return false;
         return !h->IsPlazaReservada(uint32_t(plaza)) || (propia && propia->numPlaza == uint32_t(plaza));
     };
+    // ZODIAC: when the owner's motor can act at only some of the free places' points, only those.
+    std::vector<uint8_t> actua(d->puntos.size(), 1);
+    if (d->tipo == APROX_ZODIAC && tipoAproximacion == 0 && dueno->motor && t->poligono && t->poligono->GetSector()) {
+        size_t libres = 0, pueden = 0;
+        for (size_t i = 0; i < d->puntos.size(); i++) {
+            if (!libre(d->puntos[i].asiento)) continue;
+            float mundo[3] = {};
+            GetPuntoMundoDeBicho(d->puntos[i].pos, nullptr, t, mundo, nullptr);
+            ArgsMotor a;
+            a.v[0] = intptr_t(dueno->tipoMotor);
+            a.v[1] = reinterpret_cast<intptr_t>(mundo);
+            a.v[2] =
+                reinterpret_cast<intptr_t>(t->poligono->GetSector()->FindPoligonoDesde(t->pos, mundo, t->poligono));
+            actua[i] = dueno->motor->PuedeAccion(a) ? 1 : 0;
+            libres++;
+            pueden += actua[i];
+        }
+        if (pueden == 0 || pueden == libres) actua.assign(d->puntos.size(), 1);
+    }
     auto busca = [&](bool soloPropia) {
         int32_t mejor = -1;
         float mejorD2 = 0;
         for (size_t i = 0; i < d->puntos.size(); i++) {
             const PuntoAproximacion& p = d->puntos[i];
-            if (!libre(p.asiento) || (soloPropia && (!propia || propia->numPlaza != uint32_t(p.asiento)))) continue;
+            if (!libre(p.asiento) || !actua[i] || (soloPropia && (!propia || propia->numPlaza != uint32_t(p.asiento))))
+                continue;
             const float d2 =
                 (p.pos[0] - local[0]) * (p.pos[0] - local[0]) + (p.pos[1] - local[1]) * (p.pos[1] - local[1]);
             if (mejor < 0 || d2 < mejorD2) mejor = int32_t(i), mejorD2 = d2;

@@ -64,6 +64,14 @@ public:
         estado = ESTADO_EN_CURSO;
     }
     std::vector<uint32_t> giros;
+    // Acts at points north of this y only.
+    intptr_t PuedeAccion(const ArgsMotor& a) override {
+        const float* p = reinterpret_cast<const float*>(a.v[1]);
+        estadosAccion.push_back(int32_t(a.v[0]));
+        return p && p[1] > limiteAccion ? 1 : 0;
+    }
+    float limiteAccion = -1e9f;
+    std::vector<int32_t> estadosAccion;
 };
 
 // Two open polygons, a wall strip without the walkable flag, and a third open polygon.
@@ -569,6 +577,55 @@ TEST_F(Aproximacion, EleccionDePlazaYReservas) {
     EXPECT_EQ(pol, P(1));
     EXPECT_FALSE(aprox.GetPuntoEntradaHabitaculo(objetivo.get(), 5, 1, punto, &pol, &angulo));
     hab.RemoveReserva(&otro);
+    objetivo->habitaculo = nullptr;
+    objetivo->aproximacion = nullptr;
+}
+
+// ZODIAC's compartment choice prefers the free places from whose points the owner's motor can act,
+// when only some are such; when all or none are, the nearest free place as ever. The
+// preconfigured compartment kind has no such preference.
+TEST_F(Aproximacion, LaEleccionZodiacPrefierePlazasDondeElMotorActua) {
+    TipoAproximacion desc;
+    desc.valido = 1;
+    // Place 0 west of the target, place 1 north of it; from the west place 0 is the nearer.
+    desc.puntos = {{{-30, 0, 0}, 0}, {{0, 30, 0}, 1}};
+    objetivo->aproximacion = &desc;
+    Habitaculo hab;
+    hab.cargado = 1;
+    hab.numPlazas = 2;
+    hab.plazas.resize(2);
+    objetivo->habitaculo = &hab;
+    const struct {
+        const char* nombre;
+        uint32_t tipo;
+        float limite;
+        uint32_t plaza;
+    } casos[] = {
+        {"the motor acts at both", APROX_ZODIAC, -1e9f, 0},
+        {"only at the northern one", APROX_ZODIAC, 60, 1},
+        {"at neither", APROX_ZODIAC, 1e9f, 0},
+        {"no preference for the preconfigured kind", APROX_PRECONFIGURADO_HABITACULO, 60, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        desc.tipo = c.tipo;
+        motor.limiteAccion = c.limite;
+        motor.estadosAccion.clear();
+        Coloca(dueno, 120, 60, P(1));
+        ASSERT_EQ(Pide(0), 0);
+        const ReservaHabitaculo* r = hab.FindReserva(&dueno);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->numPlaza, c.plaza);
+        // The owner's physical state is what the motor is asked about.
+        if (c.tipo == APROX_ZODIAC) {
+            ASSERT_FALSE(motor.estadosAccion.empty());
+            EXPECT_EQ(motor.estadosAccion[0], 1);
+        } else {
+            EXPECT_TRUE(motor.estadosAccion.empty());
+        }
+        aprox.Para();
+    }
+    motor.limiteAccion = -1e9f;
     objetivo->habitaculo = nullptr;
     objetivo->aproximacion = nullptr;
 }
