@@ -542,12 +542,12 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
           ".SEC SAL_GARFIO_POR_ABAJO .PONERYOLVIDAR 1", ".SEC SUBIR_GARFIO .CICLICA 1", ".SEC BAJAR_GARFIO .CICLICA 1",
           ".SEC QUIETO_EN_GARFIO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
-    // The hatch opens from T0 to T1, stays open to T2 and closes by T3; one climbs out 55 to the
-    // tank's right, facing away from it.
-    secuencias.secuencias.push_back(
-        ".SEC MONTAR_TANKE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE T0_TAPA_ABRIR .POS 2 ] "
-        "[ .NOMBRE T1_TAPA_ABRIR .POS 6 ] [ .NOMBRE T2_TAPA_ABRIR .POS 14 ] "
-        "[ .NOMBRE T3_TAPA_ABRIR .POS 18 ] )");
+    // The hatch opens from T0 to T1, stays open to T2 and closes by T3; one climbs in from 55 to the
+    // tank's right, facing it, and out to there, facing away from it.
+    secuencias.secuencias.push_back(".SEC MONTAR_TANKE .PONERYOLVIDAR 1 .POSRELGEN ( -90 55 0 ) .ANGGEN 90 "
+                                    ".MARCAS_TIEMPO ( [ .NOMBRE T0_TAPA_ABRIR .POS 2 ] "
+                                    "[ .NOMBRE T1_TAPA_ABRIR .POS 6 ] [ .NOMBRE T2_TAPA_ABRIR .POS 14 ] "
+                                    "[ .NOMBRE T3_TAPA_ABRIR .POS 18 ] )");
     secuencias.secuencias.push_back(".SEC SALIR_DE_TANKE .PONERYOLVIDAR 1 .POSRELGEN ( -90 55 0 ) .ANGGEN -90 "
                                     ".MARCAS_TIEMPO ( [ .NOMBRE T0_TAPA_CERRAR .POS 2 ] "
                                     "[ .NOMBRE T1_TAPA_CERRAR .POS 6 ] [ .NOMBRE T2_TAPA_CERRAR .POS 14 ] "

@@ -21,6 +21,7 @@
 #include "ConstructorDatos/MisionRoce.h"
 #include "ConstructorDatos/MisionInsignia.h"
 #include "ConstructorDatos/MisionTiradores.h"
+#include "ConstructorDatos/MisionAccesos.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -137,7 +138,7 @@ std::string TextoMisionAndenDemo() {
 // the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA; the training ground
 // under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES; the training
 // ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
-// CANALON.
+// CANALON; the harbour with its tank on the quay in ACCESOS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -204,7 +205,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"FOCOS", "FOCOS", TextoMisionFocosDemo, true},
                          {"TIRADORES", "TIRADORES", TextoMisionTiradoresDemo, true},
                          {"ENLACE", "ENLACE", TextoMisionEnlaceDemo, true},
-                         {"CANALON", "CANALON", TextoMisionCanalonDemo, true}};
+                         {"CANALON", "CANALON", TextoMisionCanalonDemo, true},
+                         {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -12,11 +12,13 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorPuntos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -327,9 +329,20 @@ bool InteraccionBicho::SalePorFuera() {
 }
 
 bool InteraccionBicho::SalePorParada() {
-    // Only a container moved by the point-network motor has stops; none is built, so the search
-    // round the container follows.
-    return SalePorBusqueda();
+    // A lift moved by the point-network motor lets its riders out at the access of the stop it
+    // stands at, facing away from the lift; a passing point has none.
+    Bicho* c = Contenedor();
+    Motor* m = c->motor;
+    if (!m || m->tipoMotor != MotorPuntos::kTipoMotor || !c->aproximacion || c->aproximacion->tipo != APROX_ASCENSOR)
+        return SalePorBusqueda();
+    const auto* lista = static_cast<const MotorPuntos*>(m);
+    const int32_t n = int32_t(lista->puntos.size());
+    if (n <= 0) return SalePorBusqueda();
+    const int32_t i = std::clamp(int32_t(std::floor(lista->posicion + 0.5f)), 0, n - 1);
+    const PuntoMotorPuntos* parada = lista->GetPunto(i);
+    if (!parada || parada->esDePaso) return SalePorBusqueda();
+    float p[3] = {parada->acceso[0], parada->acceso[1], parada->acceso[2]};
+    return SalePorPunto(p, parada->anguloAcceso + kMediaVuelta);
 }
 
 bool InteraccionBicho::SalePorPuntoGuardado() {

@@ -2,6 +2,7 @@
 // part.
 #include "Juego/UtilesCompor/Aproximador.h"
 
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/PuntosMundo.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace aproxim {
 
@@ -377,6 +379,26 @@ const EntradaEstadoHab* EntradaAnimablePlaza(const Habitaculo& h, int32_t plaza,
 
 } // namespace
 
+int32_t Aproximador::AnimacionEntrada(const Bicho* t, int32_t plaza, int32_t estadoFisico) const {
+    const EntradaEstadoHab* e = t->habitaculo ? EntradaAnimablePlaza(*t->habitaculo, plaza, estadoFisico) : nullptr;
+    return e && dueno && dueno->animador && dueno->HasAnimacion(e->animacion) ? e->animacion : -1;
+}
+
+bool Aproximador::PuntoEntradaAnimada(Bicho* t, int32_t animacion, Meta& m) const {
+    if (!t->poligono || !t->poligono->GetSector()) return false;
+    // The animation's general move and angle, from the target's place and heading.
+    uint32_t rel = 0;
+    float distancia = 0.0f, alto = 0.0f;
+    dueno->animador->GetPosRelGeneral(animacion, &rel, &distancia, &alto);
+    const double r = double(uint32_t(t->angulo + rel)) * (aproxim::kPi / 2147483648.0);
+    m.punto[0] = t->pos[0] + float(std::cos(r) * distancia);
+    m.punto[1] = t->pos[1] + float(std::sin(r) * distancia);
+    m.punto[2] = t->pos[2] + alto;
+    m.angulo = t->angulo + dueno->animador->GetDuracionAnimacion(animacion);
+    m.poligono = t->poligono->GetSector()->FindPoligonoDesde(t->pos, m.punto, t->poligono);
+    return m.poligono != nullptr;
+}
+
 bool Aproximador::EligePlaza(Bicho* t, Meta& m) {
     Habitaculo* h = t->habitaculo;
     const TipoAproximacion* d = t->aproximacion;
@@ -388,12 +410,32 @@ bool Aproximador::EligePlaza(Bicho* t, Meta& m) {
         if (plaza < 0 || uint32_t(plaza) >= h->numPlazas || h->plazas[size_t(plaza)].ocupada) return false;
         return !h->IsPlazaReservada(uint32_t(plaza)) || (propia && propia->numPlaza == uint32_t(plaza));
     };
+    // ZODIAC: when the owner's motor can act at only some of the free places' points, only those.
+    std::vector<uint8_t> actua(d->puntos.size(), 1);
+    if (d->tipo == APROX_ZODIAC && tipoAproximacion == 0 && dueno->motor && t->poligono && t->poligono->GetSector()) {
+        size_t libres = 0, pueden = 0;
+        for (size_t i = 0; i < d->puntos.size(); i++) {
+            if (!libre(d->puntos[i].asiento)) continue;
+            float mundo[3] = {};
+            GetPuntoMundoDeBicho(d->puntos[i].pos, nullptr, t, mundo, nullptr);
+            ArgsMotor a;
+            a.v[0] = intptr_t(dueno->tipoMotor);
+            a.v[1] = reinterpret_cast<intptr_t>(mundo);
+            a.v[2] =
+                reinterpret_cast<intptr_t>(t->poligono->GetSector()->FindPoligonoDesde(t->pos, mundo, t->poligono));
+            actua[i] = dueno->motor->PuedeAccion(a) ? 1 : 0;
+            libres++;
+            pueden += actua[i];
+        }
+        if (pueden == 0 || pueden == libres) actua.assign(d->puntos.size(), 1);
+    }
     auto busca = [&](bool soloPropia) {
         int32_t mejor = -1;
         float mejorD2 = 0;
         for (size_t i = 0; i < d->puntos.size(); i++) {
             const PuntoAproximacion& p = d->puntos[i];
-            if (!libre(p.asiento) || (soloPropia && (!propia || propia->numPlaza != uint32_t(p.asiento)))) continue;
+            if (!libre(p.asiento) || !actua[i] || (soloPropia && (!propia || propia->numPlaza != uint32_t(p.asiento))))
+                continue;
             const float d2 =
                 (p.pos[0] - local[0]) * (p.pos[0] - local[0]) + (p.pos[1] - local[1]) * (p.pos[1] - local[1]);
             if (mejor < 0 || d2 < mejorD2) mejor = int32_t(i), mejorD2 = d2;
@@ -404,12 +446,12 @@ bool Aproximador::EligePlaza(Bicho* t, Meta& m) {
     if (i < 0) i = busca(false);
     if (i < 0) return false;
     const PuntoAproximacion& p = d->puntos[size_t(i)];
-    if (!PuntoPlaza(t, p.pos, m)) return false;
-    h->RemoveReserva(dueno);
     // An animated entry when the place has one for the owner's physical state and the owner has its
-    // animation.
-    const EntradaEstadoHab* e = EntradaAnimablePlaza(*h, p.asiento, int32_t(dueno->tipoMotor));
-    h->AddReserva(dueno, uint32_t(p.asiento), e && dueno->HasAnimacion(e->animacion) ? 1 : 0);
+    // animation: the animation says where it starts.
+    const int32_t animacion = AnimacionEntrada(t, p.asiento, int32_t(dueno->tipoMotor));
+    if (!(animacion >= 0 ? PuntoEntradaAnimada(t, animacion, m) : PuntoPlaza(t, p.pos, m))) return false;
+    h->RemoveReserva(dueno);
+    h->AddReserva(dueno, uint32_t(p.asiento), animacion >= 0 ? 1 : 0);
     if (!PoligonoSuelo::AdmiteTipoMovimiento(tipoMovimiento, m.poligono, nullptr)) return BusquedaGeneral(t, true, m);
     return true;
 }
@@ -497,13 +539,14 @@ bool Aproximador::PuntoGancho(Bicho* t, Meta& m) const {
     return BusquedaGeneral(t, true, m);
 }
 
-bool Aproximador::GetPuntoEntradaHabitaculo(Bicho* t, int32_t plaza, int32_t, float punto[3], PoligonoSuelo** poligono,
-                                            uint32_t* angulo) const {
+bool Aproximador::GetPuntoEntradaHabitaculo(Bicho* t, int32_t plaza, int32_t estadoFisico, float punto[3],
+                                            PoligonoSuelo** poligono, uint32_t* angulo) const {
     if (!t || !t->habitaculo || !t->habitaculo->cargado || !t->aproximacion) return false;
     for (const PuntoAproximacion& p : t->aproximacion->puntos) {
         if (p.asiento != plaza) continue;
         Meta m;
-        if (!PuntoPlaza(t, p.pos, m)) return false;
+        const int32_t animacion = AnimacionEntrada(t, plaza, estadoFisico);
+        if (!(animacion >= 0 ? PuntoEntradaAnimada(t, animacion, m) : PuntoPlaza(t, p.pos, m))) return false;
         if (punto) punto[0] = m.punto[0], punto[1] = m.punto[1], punto[2] = m.punto[2];
         if (poligono) *poligono = m.poligono;
         if (angulo) *angulo = m.angulo;

@@ -104,11 +104,15 @@ private:
     // The description point nearest to the owner, clipped to the floor from the target.
     bool PuntoDescripcion(Bicho* t, Meta& m) const;
     // The nearest free compartment place's point (the owner's reserved place first), reserved
-    // for the owner.
+    // for the owner; where its entry animation starts when it has one for the owner.
     bool EligePlaza(Bicho* t, Meta& m);
     // A description point of a compartment place turned into the world and pushed out of the
     // target's volume.
     bool PuntoPlaza(Bicho* t, const float local[3], Meta& m) const;
+    // The entry animation of the target's place for a physical state when the owner has it, else -1.
+    int32_t AnimacionEntrada(const Bicho* t, int32_t plaza, int32_t estadoFisico) const;
+    // Where an entry animation starts: its general move and angle from the target's place and heading.
+    bool PuntoEntradaAnimada(Bicho* t, int32_t animacion, Meta& m) const;
     // The passage point of a window's or door's record, facing the passage.
     bool PuntoPaso(Bicho* t, Meta& m) const;
     bool PuntoPuerta(Bicho* t, Meta& m) const;

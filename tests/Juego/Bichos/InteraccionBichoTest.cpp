@@ -16,8 +16,10 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/InteraccionBicho.h"
+#include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Caminos/TiposMovimiento.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorPuntos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
@@ -358,6 +360,58 @@ TEST_F(InteraccionBichoPrueba, ElPuntoGuardadoAlEntrarSigueAlContenedor) {
     EXPECT_NEAR(soldado.pos[1], -10.0f, 1e-3f);
     EXPECT_EQ(soldado.angulo, 0x40000000u + 0x80000000u);
     EXPECT_EQ(soldado.dentroDe, nullptr);
+}
+
+// A lift moved by the point-network motor, left by its handling point: the rider gets out at the
+// access of the stop it stands at (the nearest point to its place along its points), facing away
+// from it; at a passing point, or moved by another motor, the search round it finds the exit.
+TEST_F(InteraccionBichoPrueba, ElAscensorDejaEnElAccesoDeSuParada) {
+    TipoAproximacion desc;
+    desc.valido = 1;
+    desc.tipo = APROX_ASCENSOR;
+    MotorPuntos lista;
+    lista.tipoMotor = MotorPuntos::kTipoMotor;
+    lista.puntos.resize(3);
+    const float accesos[3][2] = {{-150, 20}, {-180, 60}, {-250, -30}};
+    for (int i = 0; i < 3; i++) {
+        lista.puntos[size_t(i)].acceso[0] = accesos[i][0];
+        lista.puntos[size_t(i)].acceso[1] = accesos[i][1];
+        lista.puntos[size_t(i)].anguloAcceso = uint32_t(i) * 0x20000000u;
+        lista.puntos[size_t(i)].esDePaso = i == 1 ? 1 : 0;
+    }
+    Motor otro;
+    const struct {
+        const char* nombre;
+        Motor* motor;
+        float posicion;
+        int32_t parada; // -1: the search's point
+    } casos[] = {{"at the first stop", &lista, 0.3f, 0},
+                 {"past the last point, at it", &lista, 4.0f, 2},
+                 {"at a passing point", &lista, 1.2f, -1},
+                 {"another motor", &otro, 0.0f, -1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        hab.Release();
+        Contenedor(-200, 0, 1, 0, ".FLAGS ( USA_SALIDA_PUNTOMANEJO )");
+        camion.aproximacion = &desc;
+        camion.motor = c.motor;
+        lista.posicion = c.posicion;
+        ASSERT_TRUE(interaccion.Start(&camion, false));
+        ASSERT_TRUE(interaccion.SetModo(1, false));
+        EXPECT_EQ(soldado.dentroDe, nullptr);
+        if (c.parada >= 0) {
+            EXPECT_EQ(soldado.pos[0], accesos[c.parada][0]);
+            EXPECT_EQ(soldado.pos[1], accesos[c.parada][1]);
+            EXPECT_EQ(soldado.angulo, uint32_t(c.parada) * 0x20000000u + 0x80000000u);
+        } else {
+            // The search's first try lies along the place's inside point, east of the container.
+            EXPECT_NEAR(soldado.pos[0], -200.0f + 40 + 12 + 0.5f, 1e-3f);
+            EXPECT_NEAR(soldado.pos[1], 0.0f, 1e-3f);
+        }
+        Libera();
+    }
+    camion.aproximacion = nullptr;
+    camion.motor = nullptr;
 }
 
 TEST_F(InteraccionBichoPrueba, PuntoDeAproximacionPorElSueloDelContenedor) {

@@ -64,6 +64,14 @@ public:
         estado = ESTADO_EN_CURSO;
     }
     std::vector<uint32_t> giros;
+    // Acts at points north of this y only.
+    intptr_t PuedeAccion(const ArgsMotor& a) override {
+        const float* p = reinterpret_cast<const float*>(a.v[1]);
+        estadosAccion.push_back(int32_t(a.v[0]));
+        return p && p[1] > limiteAccion ? 1 : 0;
+    }
+    float limiteAccion = -1e9f;
+    std::vector<int32_t> estadosAccion;
 };
 
 // Two open polygons, a wall strip without the walkable flag, and a third open polygon.
@@ -573,8 +581,59 @@ TEST_F(Aproximacion, EleccionDePlazaYReservas) {
     objetivo->aproximacion = nullptr;
 }
 
+// ZODIAC's compartment choice prefers the free places from whose points the owner's motor can act,
+// when only some are such; when all or none are, the nearest free place as ever. The
+// preconfigured compartment kind has no such preference.
+TEST_F(Aproximacion, LaEleccionZodiacPrefierePlazasDondeElMotorActua) {
+    TipoAproximacion desc;
+    desc.valido = 1;
+    // Place 0 west of the target, place 1 north of it; from the west place 0 is the nearer.
+    desc.puntos = {{{-30, 0, 0}, 0}, {{0, 30, 0}, 1}};
+    objetivo->aproximacion = &desc;
+    Habitaculo hab;
+    hab.cargado = 1;
+    hab.numPlazas = 2;
+    hab.plazas.resize(2);
+    objetivo->habitaculo = &hab;
+    const struct {
+        const char* nombre;
+        uint32_t tipo;
+        float limite;
+        uint32_t plaza;
+    } casos[] = {
+        {"the motor acts at both", APROX_ZODIAC, -1e9f, 0},
+        {"only at the northern one", APROX_ZODIAC, 60, 1},
+        {"at neither", APROX_ZODIAC, 1e9f, 0},
+        {"no preference for the preconfigured kind", APROX_PRECONFIGURADO_HABITACULO, 60, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        desc.tipo = c.tipo;
+        motor.limiteAccion = c.limite;
+        motor.estadosAccion.clear();
+        Coloca(dueno, 120, 60, P(1));
+        ASSERT_EQ(Pide(0), 0);
+        const ReservaHabitaculo* r = hab.FindReserva(&dueno);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->numPlaza, c.plaza);
+        // The owner's physical state is what the motor is asked about.
+        if (c.tipo == APROX_ZODIAC) {
+            ASSERT_FALSE(motor.estadosAccion.empty());
+            EXPECT_EQ(motor.estadosAccion[0], 1);
+        } else {
+            EXPECT_TRUE(motor.estadosAccion.empty());
+        }
+        aprox.Para();
+    }
+    motor.limiteAccion = -1e9f;
+    objetivo->habitaculo = nullptr;
+    objetivo->aproximacion = nullptr;
+}
+
 // A place with an entry animation for the owner's physical state, one the owner's animator has, is
-// reserved for an animated entry; any other, for an entry at once.
+// reserved for an animated entry and approached where the animation starts (its general move and
+// angle from the target: MONTAR_TANKE's 55 to the right, facing it); any other is reserved for an
+// entry at once and approached at its handling point.
 TEST_F(Aproximacion, LaPlazaConAnimacionDeEntradaSeReservaAnimada) {
     ParserMsb parser;
     ASSERT_EQ(parser.Init(), 0);
@@ -603,6 +662,8 @@ TEST_F(Aproximacion, LaPlazaConAnimacionDeEntradaSeReservaAnimada) {
     objetivo->habitaculo = &hab;
     const int32_t montar = FindIdAnimacion("MONTAR_TANKE");
     ASSERT_GE(montar, 0);
+    // Facing south: its right lies west, the handling point north.
+    objetivo->angulo = 0xC0000000u;
     struct Caso {
         const char* nombre;
         bool conAnimador;
@@ -625,8 +686,27 @@ TEST_F(Aproximacion, LaPlazaConAnimacionDeEntradaSeReservaAnimada) {
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->numPlaza, 0u);
         EXPECT_EQ(r->valor, c.valor);
+        const float* destino = tool->GetPuntoDestino();
+        ASSERT_NE(destino, nullptr);
+        float punto[3] = {};
+        PoligonoSuelo* pol = nullptr;
+        uint32_t angulo = 1;
+        ASSERT_TRUE(aprox.GetPuntoEntradaHabitaculo(objetivo.get(), 0, 1, punto, &pol, &angulo));
+        EXPECT_EQ(pol, P(1));
+        if (c.valor) {
+            EXPECT_NEAR(destino[0], 130, 0.01);
+            EXPECT_NEAR(destino[1], 50, 0.01);
+            EXPECT_EQ(aprox.anguloLlegada, 0u);
+            EXPECT_NEAR(punto[0], 130, 0.01);
+            EXPECT_EQ(angulo, 0u);
+        } else {
+            EXPECT_NEAR(destino[0], 185, 0.01);
+            EXPECT_NEAR(destino[1], 80, 0.01);
+            EXPECT_NEAR(punto[1], 80, 0.01);
+        }
         aprox.Para();
     }
+    objetivo->angulo = 0;
     dueno.animador = nullptr;
     objetivo->habitaculo = nullptr;
     objetivo->aproximacion = nullptr;
