@@ -362,9 +362,9 @@ bool RefinadorCamino::PasoSegmento(uint32_t n) {
         return false;
     }
     // Into an automatic transfer's source: it ends the way when the leg ends there, or in a source
-    // polygon of the same arrival.
+    // polygon of the same arrival. Not on a posture step's walk, which the segment follows.
     const PoligonoSuelo* fin = tramo->segmentos[n].nodo.objeto;
-    if (fin && (fin->flags & GestorAutoTransfers::kFlagPoligono)) {
+    if (!pasoPosturaPendiente && fin && (fin->flags & GestorAutoTransfers::kFlagPoligono)) {
         if (n + 1 == tramo->numSegmentos) {
             terminado = 1;
             siguiente = n + 1;
