@@ -1235,6 +1235,10 @@ void PruebasDesarrollo::Fin() {
                 informe_.Linea("HUECOPUERTA " + std::string(s->nombre) + " " + std::to_string(j) + " " +
                                TokenPrueba(d));
     }
+    // The passage each character's reference names (the last one it crossed by the movement manager).
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m); b && b->GetReferencia1())
+            informe_.Linea("REFERENCIA " + TokenPrueba(b) + " " + TokenPrueba(b->GetReferencia1()));
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m))
             for (const std::string& c : LineasCelda(*b)) informe_.Linea(c);

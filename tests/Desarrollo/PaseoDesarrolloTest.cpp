@@ -4,6 +4,7 @@
 #include "Desarrollo/PaseoDesarrollo.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/AristaPoligono.h"
@@ -331,10 +332,15 @@ TEST_F(PaseoPuertoDesarrollo, DelMuelleSeTiraDeCabezaYSaleEnLaRampa) {
     EXPECT_NEAR(DistanciaALineaArista(orilla, caida.x, caida.y), 25.0f, 0.01f);
     EXPECT_NEAR(std::hypot(caida.x - despegue.x, caida.y - despegue.y), 50.0f, 0.01f);
 
-    // At the end place, on its feet.
+    // On its feet where it enters the end place's floor: the stair head is the source of the stairs'
+    // automatic transfer, so the way ends at its west edge (x 1100), short of the place inside it.
     const Transfer* fin = mundo.gestoresMapa->bancoPosiciones->FindTransfer("PASEO_MEDIO");
     ASSERT_NE(fin, nullptr);
-    EXPECT_LT(std::hypot(ticks.back().x - fin->GetPosicion().x, ticks.back().y - fin->GetPosicion().y), 2.0f);
+    ASSERT_NE(fin->GetPosicion().poligono, nullptr);
+    EXPECT_NE(fin->GetPosicion().poligono->flags & GestorAutoTransfers::kFlagPoligono, 0u);
+    EXPECT_EQ(ticks.back().poligono, fin->GetPosicion().poligono);
+    EXPECT_NEAR(ticks.back().x, 1100.0f, 1.0f);
+    EXPECT_GT(std::hypot(ticks.back().x - fin->GetPosicion().x, ticks.back().y - fin->GetPosicion().y), 15.0f);
     EXPECT_EQ(ticks.back().fisico, 1);
 }
 

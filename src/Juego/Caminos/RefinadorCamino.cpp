@@ -3,6 +3,8 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/DatosEscala.h"
+#include "Juego/Caminos/GestorAutoTransfers.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/GeometriaPlano.h"
 #include "Juego/Geometria/PosMundo.h"
@@ -78,6 +80,15 @@ bool SoloAgachado(const PoligonoSuelo* p) { return p && (p->flags & PoligonoSuel
 AristaPoligono* AristaDe(const NodoCamino& n) {
     PoligonoSuelo* p = n.objeto;
     return p && n.indice >= 0 && n.indice < p->GetNumAristas() ? p->GetArista(n.indice) : nullptr;
+}
+
+// Both polygons are sources of automatic transfers to the same arrival polygon.
+uint8_t MismaLlegada(const PoligonoSuelo* a, const PoligonoSuelo* b) {
+    const GestorAutoTransfers* g =
+        g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->autoTransfers.get() : nullptr;
+    const AutoTransfer* ta = g ? g->FindAutoTransfer(a) : nullptr;
+    const AutoTransfer* tb = g ? g->FindAutoTransfer(b) : nullptr;
+    return ta && tb && ta->destino && ta->destino == tb->destino ? 1 : 0;
 }
 
 PoligonoSuelo* PoligonoEn(const Bicho* b, const float p[3]) {
@@ -349,6 +360,18 @@ bool RefinadorCamino::PasoSegmento(uint32_t n) {
         if (!PasoAndando(n)) return false;
     } else if (!PasoEspecial(n)) {
         return false;
+    }
+    // Into an automatic transfer's source: it ends the way when the leg ends there, or in a source
+    // polygon of the same arrival. Not on a posture step's walk, which the segment follows.
+    const PoligonoSuelo* fin = tramo->segmentos[n].nodo.objeto;
+    if (!pasoPosturaPendiente && fin && (fin->flags & GestorAutoTransfers::kFlagPoligono)) {
+        if (n + 1 == tramo->numSegmentos) {
+            terminado = 1;
+            siguiente = n + 1;
+            return true;
+        }
+        const PoligonoSuelo* ultimo = tramo->segmentos[tramo->numSegmentos - 1].nodo.objeto;
+        if (ultimo && (ultimo->flags & GestorAutoTransfers::kFlagPoligono)) terminado = MismaLlegada(fin, ultimo);
     }
     siguiente++;
     return true;

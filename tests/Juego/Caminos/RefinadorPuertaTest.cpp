@@ -2,9 +2,11 @@
 // middle one between its two sides.
 #include "Juego/MotorPeaton/PeatonEnTerreno.h"
 
+#include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Caminos/RefinadorCamino.h"
 #include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,97 @@ TEST_F(RefinadorPuerta, UnMotorDesactivadoNoEmpiezaASeguir) {
     Empieza(0);
     EXPECT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
     EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+}
+
+// A leg across three squares whose last two are sources of automatic transfers: the way ends on
+// entering the first of them when both lead to the same arrival, and goes on otherwise; a source
+// entered last ends it too.
+class RefinadorAutoTransfer : public PeatonEnTerreno {
+protected:
+    void SetUp() override {
+        Prepara(kTresCuadros);
+        for (int i = 0; i < 3; i++) p[i] = Poligono(i);
+        ASSERT_TRUE(p[0] && p[1] && p[2]);
+        b.motor = &m;
+        mundo.gestoresMapa = &gestores;
+        gestores.autoTransfers = std::make_unique<GestorAutoTransfers>();
+        ASSERT_EQ(t.Reset(), 0);
+        ASSERT_EQ(t.SetNumEntradas(3), 0);
+        t.cabeza.objeto = p[0];
+        t.segmentos[0].nodo.objeto = p[1];
+        t.segmentos[0].arista = AristaHacia(p[0], p[1]);
+        t.segmentos[0].punto[0] = 200, t.segmentos[0].punto[1] = 150;
+        t.segmentos[1].nodo.objeto = p[2];
+        t.segmentos[1].arista = AristaHacia(p[1], p[2]);
+        t.segmentos[1].punto[0] = 400, t.segmentos[1].punto[1] = 150;
+        t.fin[0] = 550, t.fin[1] = 150, t.fin[2] = 0;
+        t.poligonoFin = p[2];
+        DePie(50, 150, p[0], 0);
+    }
+    void TearDown() override {
+        for (PoligonoSuelo* q : p) q->flags &= ~GestorAutoTransfers::kFlagPoligono;
+        mundo.gestoresMapa = nullptr;
+        b.motor = nullptr;
+        PeatonEnTerreno::TearDown();
+    }
+    static AristaPoligono* AristaHacia(PoligonoSuelo* a, const PoligonoSuelo* v) {
+        for (int32_t i = 0; i < a->GetNumAristas(); i++)
+            if (a->GetArista(i)->vecino == v) return a->GetArista(i);
+        return nullptr;
+    }
+    void Fuente(PoligonoSuelo* q, PoligonoSuelo* llegada) {
+        AutoTransfer a;
+        a.origen = q;
+        a.destino = llegada;
+        a.flags = AutoTransfer::kPeatones;
+        gestores.autoTransfers->transfers.push_back(a);
+        q->flags |= GestorAutoTransfers::kFlagPoligono;
+    }
+    // Follows to the end; the follower's state.
+    int32_t Sigue() {
+        EXPECT_EQ(r.SetBicho(&b), 0);
+        r.SetTramo(&t);
+        r.velocidad = 3.5f;
+        r.Inicia(0, 0x10);
+        for (int32_t i = 0; r.estado == RefinadorCamino::SIGUIENDO && i < 600; i++) {
+            m.EjecutaPaso();
+            r.Actualiza();
+        }
+        return r.estado;
+    }
+
+    PoligonoSuelo* p[3] = {};
+    GestoresMapa gestores;
+    TramoCamino t;
+    RefinadorCamino r;
+};
+
+TEST_F(RefinadorAutoTransfer, ElCaminoTerminaAlEntrarEnLaRegion) {
+    const struct {
+        const char* que;
+        int llegada1, llegada2;
+        int poligono;
+        float x;
+    } casos[] = {{"same arrival: ends in the region's first square", 0, 0, 1, 200},
+                 {"other arrivals: on into the second, the leg's last", 0, 1, 2, 400}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        gestores.autoTransfers->transfers.clear();
+        Fuente(p[1], p[c.llegada1]);
+        Fuente(p[2], p[c.llegada2]);
+        DePie(50, 150, p[0], 0);
+        EXPECT_EQ(Sigue(), RefinadorCamino::LLEGADO);
+        EXPECT_EQ(b.poligono, p[c.poligono]);
+        EXPECT_NEAR(b.pos[0], c.x, 4);
+    }
+}
+
+TEST_F(RefinadorAutoTransfer, UnaFuenteAlFinalDelTramoLoTermina) {
+    // The leg's last entry enters a source: no walk to the end point inside it.
+    Fuente(p[2], p[0]);
+    EXPECT_EQ(Sigue(), RefinadorCamino::LLEGADO);
+    EXPECT_EQ(b.poligono, p[2]);
+    EXPECT_NEAR(b.pos[0], 400, 4);
 }
 
 // The depth profile of a dive: each distance runs on along the way from the point before (the
