@@ -125,13 +125,13 @@ TEST(PatioCadaverLinea, ElSoldado3HallaElCuerpoYLosDemasNoRepitenSuCarrera) {
     EXPECT_EQ(primero, "SOLDADO3") << t;
     EXPECT_GT(al02, muerto);
 
-    // SOLDADO4 runs for the body too (32), looks at it (29) and is alerted (30): SOLDADO3's shout
-    // is the yard's, and neither he nor the sleeper raises an alarm of his own.
+    // SOLDADO4 runs for the body too (32) and is alerted at it (30): SOLDADO3's shout is the
+    // yard's, and neither he nor the sleeper raises an alarm of his own.
     std::vector<int> soldado4;
     for (const FilaCadaver& f : soldados.at("SOLDADO4"))
         if (f.tick > 1200 && f.modo == 2 && f.accion == 6 && (soldado4.empty() || soldado4.back() != f.fase))
             soldado4.push_back(f.fase);
-    EXPECT_EQ(soldado4, (std::vector<int>{32, 29, 30})) << t;
+    EXPECT_EQ(soldado4, (std::vector<int>{32, 30})) << t;
     for (const char* quien : {"SOLDADO4", "DORMILON1"})
         EXPECT_EQ(t.find(std::string(" RUIDO ALAR ") + quien + "\n"), std::string::npos)
             << quien << ": no alarm of his";

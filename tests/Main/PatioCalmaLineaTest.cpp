@@ -86,10 +86,11 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     for (const FilaPatioCalma& f : SoldadoPatioCalma(t, "SOLDADO5"))
         if (f.modo == 2 && f.accion == 27 && (fases.empty() || fases.back() != f.fase)) fases.push_back(f.fase);
     EXPECT_EQ(fases, (std::vector<int>{88, 89, 90, 91})) << t;
-    // The packet is claimed: no other soldier walks to it.
+    // The packet is claimed: no other soldier walks to it while the smoker lives (he is killed at
+    // 1200; his packet, lying by the body, is then anybody's).
     for (const char* otro : {"SOLDADO3", "SOLDADO4", "DORMILON1"})
         for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro)) {
-            EXPECT_FALSE(f.modo == 2 && f.accion == 27) << otro << " at " << f.tick;
+            EXPECT_FALSE(f.tick < 1200 && f.modo == 2 && f.accion == 27) << otro << " at " << f.tick;
         }
 
     // A comrade who sees him lying frees him (action 4: the run 22, the freeing 23); SOLDADO3, the

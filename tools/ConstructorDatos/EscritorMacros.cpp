@@ -16,14 +16,15 @@ struct Objeto {
                             // use the parameters
     int peso;               // grams
     int dimX, dimY;
-    const char* icono = nullptr; // the backpack icon; none when the behaviour names it
+    const char* icono = nullptr;  // the backpack icon; none when the behaviour names it
+    const char* listas = nullptr; // the world lists the item starts in; none when null
 };
 
 // Word 0..: as the stacking rules read them (counts, ammunition, weapon type numbers).
 const Objeto kObjetos[] = {
     {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", ".CANT_DE_DOSIS $CantDeDosis", 500, 1, 1, "CMALETIN"},
     {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n",
-     ".NUMCIGARROS $NumCigarros .NUMUNIDADES $Paquetes", 50, 1, 1, "CTABACO"},
+     ".NUMCIGARROS $NumCigarros .NUMUNIDADES $Paquetes", 50, 1, 1, "CTABACO", "VISI"},
     {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1, "CGRANA"},
     // Mines: the seven explosion keys are required.
     {"MINA", "ComporMina", "* PARAM Minas 1\n",
@@ -115,6 +116,7 @@ std::string TextoMacro(const Objeto& o) {
          " .BICHOENCUAD [ .DIMBICHOX " + std::to_string(o.dimX) + " .DIMBICHOY " + std::to_string(o.dimY) +
          (o.icono ? std::string(" .GFX ") + o.icono : std::string()) +
          " ]\n  .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO";
+    if (o.listas) t += std::string(" .LISTAS ( ") + o.listas + " )";
     if (o.compor && !o.datos[0])
         t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ ] )";
     else if (o.compor && o.datos[0] == '.')

@@ -7,6 +7,8 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -467,19 +469,25 @@ void VistaTriangular::Anota(std::vector<EntradaPercibida>& v, bool esDummy, void
 }
 
 void VistaTriangular::BuscaBichos(const OrigenVista& o) {
-    if (!g_Mundo || modo == MODO_CIEGO) return;
-    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
-    for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
-        Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
-        if (!b || b == dueno || !MismoSector(b->poligono, o.poligono)) continue;
-        // A character out of the perceivable list (a body put away in a hiding place) is not seen,
-        // nor is an item in somebody's contents.
-        if ((b->motor && !(b->listasMundo & LISTA_VISI)) || b->contenedor) continue;
-        if (b->pos[0] < caja[0] || b->pos[0] > caja[2] || b->pos[1] < caja[3] || b->pos[1] > caja[1]) continue;
-        if (!(GetMascaraTiposBicho(b) & mascara)) continue;
-        uint8_t claro = 0;
-        if (VeBicho(b, o, claro)) Anota(percibidos, false, b, b, claro, b->pos, b->poligono);
-    }
+    if (modo == MODO_CIEGO) return;
+    Sector* s = o.poligono ? o.poligono->GetSector() : nullptr;
+    if (!s || !s->rejillasBichos[1].IsConstruida()) return;
+    // The perceivable characters entered this tick in the cells the scan box covers.
+    const RejillaBichos& r = s->rejillasBichos[1];
+    int32_t c0 = 0, f0 = 0, c1 = 0, f1 = 0;
+    r.GetCeldaAcotada(caja[0], caja[3], c0, f0);
+    r.GetCeldaAcotada(caja[2], caja[1], c1, f1);
+    for (int32_t f = f0; f <= f1; f++)
+        for (int32_t c = c0; c <= c1; c++) {
+            const CeldaBichos* celda = r.GetCeldaEn(c, f);
+            if (!celda) continue;
+            r.RecorreBichos(*celda, [&](Bicho* b) {
+                if (!b || b == dueno || !MismoSector(b->poligono, o.poligono)) return;
+                if (!(GetMascaraTiposBicho(b) & mascara)) return;
+                uint8_t claro = 0;
+                if (VeBicho(b, o, claro)) Anota(percibidos, false, b, b, claro, b->pos, b->poligono);
+            });
+        }
 }
 
 void VistaTriangular::BuscaDummies(const OrigenVista& o) {

@@ -555,7 +555,9 @@ TEST_F(PerroPuente, VeAlComandoPorSuMascaraDeTipos) {
         SCOPED_TRACE(k.mascara);
         comando->SetBitsTipo(k.mascara);
         for (int i = 0; i < 4; ++i) {
+            // The world tick's masks and grids, then the dog's vision.
             mundo.gestoresMapa->mascaras->Update(mundo.categorias[2].miembros);
+            mundo.RellenaRejillasBichos();
             perro->vista->Update();
         }
         // The dog's vision looks only for the kinds it reacts to.

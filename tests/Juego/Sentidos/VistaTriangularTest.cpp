@@ -6,6 +6,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
@@ -46,6 +47,9 @@ protected:
         soldado.bandoOriginal = soldado.bando = BANDO_ALEMAN;
         Coloca(objetivo, 2000, 2000);
         RegistraBichos(mundo, {&soldado, &objetivo});
+        // The target is perceivable: the world enters it in its sector's grid each tick.
+        mundo.AddBichoAListas(&objetivo, LISTA_VISI);
+        mundo.AplicaColas();
         ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
         soldado.vista = &vista;
         // The target is a player's character, the kind the soldier's vision looks for.
@@ -66,9 +70,14 @@ protected:
     }
     // The target at a fraction of the reach, straight ahead.
     void A(float fraccion) { Coloca(objetivo, 1000 + fraccion * kAlcance, 2000); }
+    // One tick of the vision, after the world has filled the grids as its tick does.
+    void Tick() {
+        mundo.RellenaRejillasBichos();
+        vista.Update();
+    }
     // Updates until one recomputes, which is the last.
     void Recalcula() {
-        do vista.Update();
+        do Tick();
         while (vista.paridad != 1);
     }
     bool Percibe() { return vista.IsPercibido(&objetivo); }
@@ -192,7 +201,7 @@ TEST_F(VistaPrueba, MemoriaCortaYMarcaDeVistoPorElEnemigo) {
     int ticks = 0;
     while (Percibe() && ticks < 10) {
         objetivo.flagsEstado &= ~0x2u;
-        vista.Update();
+        Tick();
         ticks++;
         if (Percibe()) {
             EXPECT_TRUE(objetivo.flagsEstado & 0x2) << ticks;
@@ -206,40 +215,63 @@ TEST_F(VistaPrueba, MemoriaCortaYMarcaDeVistoPorElEnemigo) {
     Recalcula();
     ASSERT_TRUE(Percibe());
     objetivo.flagsEstado = 0;
-    vista.Update();
+    Tick();
     EXPECT_FALSE(objetivo.flagsEstado & 0x2) << "only an enemy's vision marks";
 }
 
 TEST_F(VistaPrueba, LoQueOtroLlevaEncimaNoSeVe) {
-    // An item in a creature's contents keeps its last position but is no longer among the seen.
+    // An item in a creature's contents has left the world's lists, so it is no longer among the
+    // seen; put down where it was, it is seen again.
     Bicho portador{"PORTADOR"};
+    ContenidoBicho contenido;
+    ASSERT_EQ(contenido.Init(&portador), 0);
     A(0.3f);
-    objetivo.contenedor = &portador;
+    ASSERT_EQ(contenido.Add(&objetivo), 0);
+    mundo.AplicaColas();
     Recalcula();
     EXPECT_FALSE(Percibe());
-    objetivo.contenedor = nullptr;
+    contenido.RemoveToMundo(&objetivo);
+    mundo.AplicaColas();
     Recalcula();
     EXPECT_TRUE(Percibe());
 }
 
 TEST_F(VistaPrueba, UnPersonajeFueraDeLaListaDeVistosNoSeVe) {
-    // A character taken off the perceivable list (a body put away in a hiding place) is not seen;
-    // an item lying in no list is.
+    // Only the perceivable list is seen: a character taken off it (a body put away in a hiding
+    // place) is not, and neither is an item lying in no list.
     Motor motor;
     A(0.3f);
     struct Caso {
         bool conMotor;
-        uint16_t listas;
+        bool enVisi;
         bool visto;
-    } casos[] = {{true, LISTA_VISI | LISTA_EJEC, true}, {true, LISTA_EJEC, false}, {false, 0, true}};
+    } casos[] = {{true, true, true}, {true, false, false}, {false, true, true}, {false, false, false}};
     for (const Caso& c : casos) {
         objetivo.motor = c.conMotor ? &motor : nullptr;
-        objetivo.listasMundo = c.listas;
+        if (c.enVisi)
+            mundo.AddBichoAListas(&objetivo, LISTA_VISI);
+        else
+            mundo.QuitaBichoDeListas(&objetivo, LISTA_VISI);
+        mundo.AplicaColas();
         vista.percibidos.clear();
         Recalcula();
-        EXPECT_EQ(Percibe(), c.visto) << c.conMotor << " " << c.listas;
+        EXPECT_EQ(Percibe(), c.visto) << c.conMotor << " " << c.enVisi;
     }
     objetivo.motor = nullptr;
+}
+
+TEST_F(VistaPrueba, BuscaEnLaRejillaComoLaLlenoElMundo) {
+    // The scan reads the cells under the cone's box as the world filled them this tick: a target
+    // that walked into view after the fill, from a cell behind the soldier, is seen once the grid
+    // has it where it stands.
+    Coloca(objetivo, 700, 2000);
+    mundo.RellenaRejillasBichos();
+    A(0.3f);
+    do vista.Update();
+    while (vista.paridad != 1);
+    EXPECT_FALSE(Percibe());
+    Recalcula();
+    EXPECT_TRUE(Percibe());
 }
 
 TEST_F(VistaPrueba, ApagarSeSirveAlRecalcular) {
@@ -291,7 +323,7 @@ TEST_F(VistaPrueba, InvisibilidadCiegaSoloAlBandoEnemigo) {
     GetEstadoPartida().invisible = true;
     int ticks = 0;
     while (Percibe() && ticks < 10) {
-        vista.Update();
+        Tick();
         ticks++;
     }
     GetEstadoPartida().invisible = false;
