@@ -167,7 +167,9 @@ TEST(CaminoLinea, ElPaseoSeTiraDeCabezaYSeLevantaEnLaRampa) {
     EXPECT_LT(std::stof(paseos[despegue + 5][2]), 975.0f);
     const std::vector<std::string> l = LineasPaseo(r.salida, -1);
     ASSERT_FALSE(l.empty());
-    EXPECT_EQ(l.back().rfind("FIN 400 COMANDO 1120.000 50.000 ", 0), 0u) << l.back();
+    // On its feet where it enters the stair head, the source of the stairs' automatic transfer (polygon 13):
+    // the way ends at its west edge, short of the place inside it.
+    EXPECT_EQ(l.back().rfind("FIN 400 COMANDO 1100.200 51.802 0.000 0 13 ", 0), 0u) << l.back();
     EXPECT_EQ(l.back().substr(l.back().size() - 4), " 2 0") << l.back();
 }
 

@@ -52,9 +52,10 @@ std::string InformeDesdeTick(const std::string& informe, int32_t tick) {
         const std::vector<std::string> p = PalabrasVehiculo(l);
         if (p.size() >= 2 && (p[0] == "ORDEN" || p[0] == "COMPOR") && std::stoi(p[1]) < tick) continue;
         // The models' drawing requests (MODELO) are not kept by a saved game: a loaded one has
-        // none until they are asked again.
+        // none until they are asked again. The viewers' scenario list (VISIBLES) is told at each
+        // run's first tick.
         if (!p.empty() && (p[0] == "ESTADO" || p[0] == "PANTALLA" || p[0] == "STREAM" || p[0] == "MISION" ||
-                           p[0] == "CLASE" || p[0] == "MODELO"))
+                           p[0] == "CLASE" || p[0] == "MODELO" || p[0] == "VISIBLES"))
             continue;
         r += l + "\n";
     }
