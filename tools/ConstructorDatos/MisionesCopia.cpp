@@ -22,6 +22,7 @@
 #include "ConstructorDatos/MisionInsignia.h"
 #include "ConstructorDatos/MisionTiradores.h"
 #include "ConstructorDatos/MisionAccesos.h"
+#include "ConstructorDatos/MisionFantasma.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -138,7 +139,8 @@ std::string TextoMisionAndenDemo() {
 // the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA; the training ground
 // under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES; the training
 // ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
-// CANALON; the harbour with its tank on the quay in ACCESOS.
+// CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and
+// with a soldier told to invade in FANTASMA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -206,7 +208,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"TIRADORES", "TIRADORES", TextoMisionTiradoresDemo, true},
                          {"ENLACE", "ENLACE", TextoMisionEnlaceDemo, true},
                          {"CANALON", "CANALON", TextoMisionCanalonDemo, true},
-                         {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true}};
+                         {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true},
+                         {"FANTASMA", "FANTASMA", TextoMisionFantasmaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -177,7 +177,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
         p.I32(*v);
     p.U32(flags);
     p.U8(escaneando);
-    p.I32s(1); // saved flags
+    p.U32(flagsGuardados);
     p.Pos(posDisparoScript);
     // The fight.
     p.ObjBicho(objetivoAtaque);

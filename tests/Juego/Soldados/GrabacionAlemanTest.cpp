@@ -750,3 +750,31 @@ TEST_F(GrabacionSoldado, LaPosicionPredefinidaElHabitaculoYLaVentanaAsomadaVuelv
     QuitaBicho(mundo, &camion);
     QuitaBicho(mundo, &ventana);
 }
+
+// An invader in a world without an invasion map waits as a ghost out of the lists he was in, blind;
+// the lists he left come back with a loaded game.
+TEST_F(GrabacionSoldado, UnFantasmaSinMapaDejaSusListasYLasGuarda) {
+    Prepara("[ .INVASION [ .NODO_INICIAL \"N1\" ] ]");
+    mundo.AddBichoAListas(&b, LISTA_SELE | LISTA_VISI | LISTA_CHOC | LISTA_EJEC, 1);
+    mundo.AplicaColas();
+    ASSERT_EQ(b.listasMundo, 0x4D);
+    ASSERT_EQ(mundo.GetMapaInvasion(), nullptr);
+    s.Update();
+    mundo.AplicaColas();
+    ASSERT_EQ(s.modo, CAS::MSA_FANTASMA_ESPERA);
+    EXPECT_EQ(b.listasMundo, 0);
+    EXPECT_EQ(s.flagsGuardados, 0x4Du);
+    EXPECT_EQ(s.GetSentidos()->percibe, 0);
+    EXPECT_EQ(s.escuchaSonidos, 0);
+    EXPECT_FALSE(b.visibleDeseado);
+    EXPECT_NE(b.flagsEstado & 0x4000000u, 0u);
+
+    const std::vector<uint8_t> a = Graba(s);
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.modo, CAS::MSA_FANTASMA_ESPERA);
+    EXPECT_EQ(c.flagsGuardados, 0x4Du);
+    EXPECT_EQ(c.GetSentidos()->percibe, 0);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+}
