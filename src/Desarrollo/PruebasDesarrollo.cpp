@@ -1377,7 +1377,8 @@ std::vector<std::string> PruebasDesarrollo::LineasEstado() {
             const char* aspecto = GetNombreAspecto(p->aspecto);
             r.push_back("PAREDROTA " + TextoEscenario(p->escenario) + " " + InformeDesarrollo::Real(p->pos[0]) + " " +
                         InformeDesarrollo::Real(p->pos[1]) + " " + InformeDesarrollo::Real(p->pos[2]) + " " +
-                        (aspecto && aspecto[0] ? std::string(aspecto) : std::to_string(p->aspecto)));
+                        (aspecto && aspecto[0] ? std::string(aspecto) : std::to_string(p->aspecto)) + " " +
+                        std::to_string(int(p->animador && p->animador->IsModeloSombreado())));
         }
     for (IteradorLista<GestorDetectoresExplosion*> it(g_Mundo->detectoresExplosion); !it.IsFin(); it.Next())
         if (const GestorDetectoresExplosion* d = it.Get())

@@ -180,6 +180,21 @@ bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error) {
     return FuentePuertoConCampo(f, error) && EscribeSector(f, datos, error);
 }
 
+bool SectorPuertoSombraDemo(std::vector<uint8_t>& datos, std::string& error) {
+    FuenteSector f;
+    bool leido = false;
+    for (const auto& [nombre, texto] : FuentesSectoresDemo())
+        if (nombre == kSectorPuerto) leido = LeeFuenteSector(texto, f, error);
+    if (!leido) return error.empty() ? (error = "no harbour sector", false) : false;
+    // The strip round the warehouse's footprint is polygon 9, from (700, 0) to (800, 100).
+    constexpr size_t kFranja = 9;
+    if (f.poligonos.size() <= kFranja || f.poligonos[kFranja].vertices != std::vector<int32_t>{33, 37, 38, 34} ||
+        f.vertices[33].x != 700 || f.vertices[38].x != 800 || f.vertices[38].y != 100)
+        return error = "the harbour's strip is not where the shade expects it", false;
+    f.poligonos[kFranja].flags |= 0x8000u;
+    return EscribeSector(f, datos, error);
+}
+
 bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error) {
     FuenteSector f;
     return FuentePuertoSinMuelleCarga(f, error) && EscribeSector(f, datos, error);

@@ -65,6 +65,9 @@ bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& er
 // when the yard is not as expected.
 bool FuentePuertoConCampo(FuenteSector& f, std::string& error);
 bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error);
+// PENUMBRA's harbour: the strip round the warehouse's footprint, under its breakable wall line, lies
+// in shade (polygon flag 0x8000); false with a message when the strip is not as expected.
+bool SectorPuertoSombraDemo(std::vector<uint8_t>& datos, std::string& error);
 
 // The quay mission MUELLE's harbour: the harbour without its loading bay, with a store room north of
 // the step, 40 high like it (205..255 x 210..260), behind a doorway polygon of its own (215..245 x

@@ -139,8 +139,8 @@ std::string TextoMisionAndenDemo() {
 // the training ground with ESPIA's uniforms and badge and soldiers of three ranks in INSIGNIA; the training ground
 // under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES; the training
 // ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
-// CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and
-// with a soldier told to invade in FANTASMA.
+// CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and with a
+// soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -209,7 +209,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ENLACE", "ENLACE", TextoMisionEnlaceDemo, true},
                          {"CANALON", "CANALON", TextoMisionCanalonDemo, true},
                          {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true},
-                         {"FANTASMA", "FANTASMA", TextoMisionFantasmaDemo, true}};
+                         {"FANTASMA", "FANTASMA", TextoMisionFantasmaDemo, true},
+                         {"PENUMBRA", "PENUMBRA", nullptr, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
@@ -217,7 +218,7 @@ struct SectorPropio {
     const char* dir;
     bool (*sector)(std::vector<uint8_t>&, std::string&);
 };
-const SectorPropio kSectoresPropios[] = {{"GLOBO", SectorPuertoConCampoDemo}};
+const SectorPropio kSectoresPropios[] = {{"GLOBO", SectorPuertoConCampoDemo}, {"PENUMBRA", SectorPuertoSombraDemo}};
 // The copies whose picture is their own, drawn from their own ground on a larger canvas: the files
 // of the scenario's picture keep their names in the copy's folder. Empty data: it could not be made.
 std::vector<uint8_t> TilesCampo() {

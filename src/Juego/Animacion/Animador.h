@@ -250,6 +250,9 @@ public:
     // The main object's in-water byte, written before each model update.
     void SetModeloEnAgua(bool on);
     bool IsModeloEnAgua() const;
+    // The main object's shade byte: the model stands over a shaded floor.
+    void SetModeloSombreado(bool on);
+    bool IsModeloSombreado() const;
     // The per-tick model update: stores the placement, follows the leader's state, runs the
     // derived update and then the follower's. A follower runs only when forced (by its leader).
     void UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado = false);

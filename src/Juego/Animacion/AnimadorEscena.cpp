@@ -519,4 +519,10 @@ void Animador::SetModeloEnAgua(bool on) {
 
 bool Animador::IsModeloEnAgua() const { return objeto && objeto->enAgua; }
 
+void Animador::SetModeloSombreado(bool on) {
+    if (objeto) objeto->sombreado = on ? 1 : 0;
+}
+
+bool Animador::IsModeloSombreado() const { return objeto && objeto->sombreado; }
+
 float Animador::GetEscalaModelo() const { return instancia ? instancia->factorCorpulencia : 0.0f; }

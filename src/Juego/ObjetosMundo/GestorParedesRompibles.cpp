@@ -24,6 +24,8 @@ constexpr float kToleranciaExtremo = 15.0f;
 constexpr double kRadianesABinario = 2147483648.0 / 3.14159265358979323846; // 2^32 per turn
 constexpr int32_t kMaxPiezas = 100000;
 constexpr int32_t kMaxLineas = 100000;
+// A floor polygon in shade.
+constexpr uint32_t kPoligonoSombra = 0x8000;
 
 struct FilaMedidas {
     int32_t aspecto;
@@ -44,6 +46,8 @@ int SerializaLinea(int grabar, LineaParedRompible& l, StreamGrabacion* s) {
 }
 
 bool AspectoValido(int32_t a) { return a >= 0 && a < NUM_ASPECTOS; }
+
+bool SueloSombreado(const PoligonoSuelo* p) { return p && (p->flags & kPoligonoSombra); }
 
 } // namespace
 
@@ -81,6 +85,8 @@ int ParedRota::Serializa(int grabar, StreamGrabacion* s) {
         if (!grabar) animador.reset();
         return 1;
     }
+    // The model's shade byte is not in the animator's block: it comes from the floor again.
+    if (!grabar && animador) animador->SetModeloSombreado(SueloSombreado(poligono));
     return s->HayError() ? 1 : 0;
 }
 
@@ -171,6 +177,7 @@ std::unique_ptr<ParedRota> GestorParedesRompibles::CreaParedRota(int32_t escenar
     if (!pieza->animador) return nullptr;
     const float contorno[8] = {-m.ancho, 0, -m.ancho, -m.fondo, m.ancho, -m.fondo, m.ancho, 0};
     if (pieza->animador->InitConPuntos(escenario, kAnimacionParedRota, 4, contorno, m.alto * 0.5f, 0)) return nullptr;
+    pieza->animador->SetModeloSombreado(SueloSombreado(poligono));
     pieza->animador->SetAspecto(aspecto, true);
     const double a = double(angulo) / kRadianesABinario;
     const float cx = float(m.ancho * std::cos(a)), cy = float(m.ancho * std::sin(a));

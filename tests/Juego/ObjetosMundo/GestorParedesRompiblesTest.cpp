@@ -198,6 +198,31 @@ TEST_F(ParedesRompiblesPrueba, LaExplosionDelMundoDejaUnaPiezaYSeGuarda) {
     mundo.gestoresMapa = nullptr;
 }
 
+TEST_F(ParedesRompiblesPrueba, ElModeloTomaLaSombraDelSuelo) {
+    PoligonoSuelo* sombra = sectores->GetSector(0)->GetPoligono(1);
+    sombra->flags |= 0x8000u;
+    const float p[3] = {150, 50, 0};
+    struct Caso {
+        PoligonoSuelo* poligono;
+        bool sombreado;
+    };
+    for (const Caso c : {Caso{sombra, true}, Caso{suelo, false}, Caso{nullptr, false}}) {
+        paredes.Libera();
+        auto pieza = GestorParedesRompibles::CreaParedRota(0, c.poligono, p, 0, kAspectoLN);
+        ASSERT_NE(pieza, nullptr);
+        ASSERT_NE(pieza->animador->GetObjetoEscena(), nullptr);
+        EXPECT_EQ(pieza->animador->IsModeloSombreado(), c.sombreado);
+        paredes.piezas.push_back(std::move(pieza));
+        paredes.Actualiza();
+        // The byte is not in the animator's block; a loaded piece takes it from its floor again.
+        GestorParedesRompibles copia;
+        ASSERT_EQ(Lee(copia, Graba(paredes)), 0);
+        ASSERT_EQ(copia.piezas.size(), 1u);
+        ASSERT_NE(copia.piezas[0]->animador, nullptr);
+        EXPECT_EQ(copia.piezas[0]->animador->IsModeloSombreado(), c.sombreado);
+    }
+}
+
 TEST_F(ParedesRompiblesPrueba, GuardadoMaloSeRechaza) {
     paredes.lineas.push_back(Linea(0, 100));
     const std::vector<uint8_t> bueno = Graba(paredes);
