@@ -224,7 +224,7 @@ void AUUsarGarfio::ColocaEnPared(const Orden& o) {
     const bool corriendo = o.valor == 1;
     const int32_t postura = compor->TestGestorPostura();
     int32_t elegido = -1;
-    if (compor->IrAMejorPos(sitios, 2, corriendo, postura, &elegido) != 0 || elegido < 0 || elegido > 1) {
+    if (compor->IrAMejorPosLista(sitios, 2, corriendo, postura, &elegido) != 0 || elegido < 0 || elegido > 1) {
         Rechaza();
         return;
     }

@@ -123,6 +123,9 @@ public:
     // To the candidate with the shortest path, its index in "elegido" when given; 1 when none of
     // the "n" can be reached.
     int IrAMejorPos(const PosMundo* posiciones, int32_t n, bool corriendo, int32_t postura, int32_t* elegido = nullptr);
+    // The same over a list of at most eight positions; a longer one is refused (1).
+    int IrAMejorPosLista(const PosMundo* posiciones, int32_t n, bool corriendo, int32_t postura,
+                         int32_t* elegido = nullptr);
     // With the posture to walk in and the approach kind (0 the target itself, 2 the ordinary
     // approach, 5 the close one).
     int IrABicho(Bicho* b, bool corriendo, int32_t postura = 0, int32_t aproximacion = 0);

@@ -67,6 +67,18 @@ GestorMovimiento::OrdenMovimiento OrdenDirecta(const ComporUsuario& u, const Pos
     return o;
 }
 
+// A go-to-the-best-candidate request with the unit's mode, capabilities and approach distance.
+GestorMovimiento::OrdenMovimiento OrdenMejorPos(const ComporUsuario& u, const PosMundo& p, bool corriendo,
+                                                int32_t postura) {
+    const bool corre = u.PuedeCorrer(corriendo);
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS, p, corre);
+    o.modo = u.GetModoMovimiento();
+    o.mascara = u.GetCapacidades(corre);
+    o.postura = postura;
+    o.distancia = u.GetDistanciaAproximacion(corre);
+    return o;
+}
+
 } // namespace
 
 int32_t ComporUsuario::GetModoMovimiento() const {
@@ -132,13 +144,15 @@ int ComporUsuario::IrAPos(const PosMundo& p, bool corriendo, int32_t postura) {
 int ComporUsuario::IrAMejorPos(const PosMundo* posiciones, int32_t n, bool corriendo, int32_t postura,
                                int32_t* elegido) {
     if (!gestorMovimiento || !posiciones || n <= 0) return 1;
-    const bool corre = PuedeCorrer(corriendo);
-    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS, posiciones[0], corre);
-    o.modo = GetModoMovimiento();
-    o.mascara = GetCapacidades(corre);
-    o.postura = postura;
-    o.distancia = GetDistanciaAproximacion(corre);
+    GestorMovimiento::OrdenMovimiento o = OrdenMejorPos(*this, posiciones[0], corriendo, postura);
     return gestorMovimiento->GoToMejorPos(posiciones, n, o, elegido);
+}
+
+int ComporUsuario::IrAMejorPosLista(const PosMundo* posiciones, int32_t n, bool corriendo, int32_t postura,
+                                    int32_t* elegido) {
+    if (!gestorMovimiento || !posiciones || n <= 0) return 1;
+    GestorMovimiento::OrdenMovimiento o = OrdenMejorPos(*this, posiciones[0], corriendo, postura);
+    return gestorMovimiento->GoToMejorPosLista(posiciones, n, o, elegido);
 }
 
 int ComporUsuario::IrAPosB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t postura) {

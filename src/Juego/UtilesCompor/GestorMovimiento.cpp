@@ -872,6 +872,12 @@ int GestorMovimiento::GoToMejorPos(const PosMundo* posiciones, int32_t n, const 
     return Ordena(orden);
 }
 
+int GestorMovimiento::GoToMejorPosLista(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o,
+                                        int32_t* elegido) {
+    if (n <= 0 || n > kMaxMejorPosLista) return 1;
+    return GoToMejorPos(posiciones, n, o, elegido);
+}
+
 int GestorMovimiento::GoToMejorDeDosPos(const PosMundo& a, const PosMundo& b, const OrdenMovimiento& o,
                                         int32_t* elegido) {
     if (!pathTool) return 1;

@@ -213,6 +213,9 @@ public:
     // Order GO_POS toward the candidate with the shortest path (o.destino ignored), its index in
     // "elegido" when given; 1 when none is reachable, else the order's result.
     virtual int GoToMejorPos(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o, int32_t* elegido);
+    // The same over a list of at most kMaxMejorPosLista positions; a longer or empty list is refused (1).
+    static constexpr int32_t kMaxMejorPosLista = 8;
+    int GoToMejorPosLista(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o, int32_t* elegido);
     // Order GO_POS toward the nearer of two positions, or the other when the nearer has no path
     // (o.destino ignored), its index (0 or 1) in "elegido" when given; 1 when neither has one.
     int GoToMejorDeDosPos(const PosMundo& a, const PosMundo& b, const OrdenMovimiento& o, int32_t* elegido);

@@ -466,6 +466,26 @@ TEST_F(GestorMovimientoTest, IrALaMejorPosicionOrdenaLaElegida) {
     EXPECT_EQ(gestor->ultima.tipo, 0);
 }
 
+// The list form takes up to eight candidates: a ninth refuses the whole list, ordering nothing.
+TEST_F(GestorMovimientoTest, IrALaMejorDeLaListaHastaOcho) {
+    PosMundo lista[9];
+    for (auto& p : lista) p = PosMundo{250, 50, 0, P(2)};
+    lista[7] = PosMundo{150, 50, 0, P(1)};
+    lista[8] = PosMundo{150, 60, 0, P(1)};
+    GestorMovimiento::OrdenMovimiento o;
+    o.modo = 7;
+    o.mascara = 75;
+    int32_t elegido = -1;
+    EXPECT_EQ(gestor->GoToMejorPosLista(lista, 9, o, &elegido), 1);
+    EXPECT_EQ(gestor->GoToMejorPosLista(lista, 0, o, &elegido), 1);
+    EXPECT_EQ(elegido, -1);
+    EXPECT_EQ(gestor->ultima.tipo, 0);
+    EXPECT_EQ(gestor->GoToMejorPosLista(lista, 8, o, &elegido), 0);
+    EXPECT_EQ(elegido, 7);
+    EXPECT_EQ(gestor->ultima.tipo, GestorMovimiento::GO_POS);
+    EXPECT_EQ(gestor->ultima.destino.poligono, P(1));
+}
+
 // Of two positions the path tool's choice is ordered (the nearer here); without a floor polygon
 // at either end nothing is ordered and 1 is answered.
 TEST_F(GestorMovimientoTest, IrALaMejorDeDosPosicionesOrdenaLaQueEligeElCamino) {
