@@ -76,13 +76,17 @@ std::string TextoTanqueRailes() {
     return t;
 }
 
-// The balloon on the yard's west side; orders rise it, fly it and land it.
+// The balloon on the yard's west side, with its basket's model and two places; orders rise it, fly
+// it and land it.
 std::string TextoGlobo() {
     return "  # A hot-air balloon standing in the yard, for two.\n"
            "  [ .TOKEN GLOBO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 420 520 0 ) ] .ANGULO 0 "
            ".BANDO NEUTRAL .VIDA 100\n"
            "    .MOTOR ( MotorGlobo [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 30 .ALTURA 120 ] )\n"
            "    .TIPOCOLISION VEHICULO .ZONASELECCION ( ) .TIPOTRAZA VEHICULO\n"
+           "    .ANIMADOR ( AnimadorSimple [ .ANIM GLOBO.ANI .VOL ( Cilindro [ .RADIO 30 .ALTURA 120 ] ) ] )\n"
+           "    .HABITACULO [ .TIPO GLOBO .DATOS ( [ .FLAGS ( COND PINT ) .XYZ_DENTRO ( 0 0 20 ) ]\n"
+           "      [ .FLAGS ( PINT ) .XYZ_DENTRO ( 0 0 20 ) ] ) ]\n"
            "    .COMPORTAMIENTO ( ComporGloboAerostatico [ .NOMBRE_AN2_GLOBO GLOBO.AN2\n"
            "      .VEL [ .NORMAL 2 .RAPIDA 4 .SUPER_RAPIDA 6 .GIRO 10 ] .TIPO_RECEPCION_IMPACTO ENERGIA\n"
            "      .RECEPTOR_IMPACTOS [ .VIDA 100 ] .GESTOR_PASAJEROS [ .PLAZAS 2 ] ] ) ]\n";

@@ -10,7 +10,6 @@
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Grabacion/SerializaCampos.h"
-#include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -62,10 +61,7 @@ bool AUTreparCable::PosteUsable() const { return poste && !(poste->flagsA & 0x1)
 
 bool AUTreparCable::Colgado() const { return bicho && bicho->tipoMotor == kPeatonColgadoCable; }
 
-Cable* AUTreparCable::GetCable() const {
-    auto* m = bicho ? dynamic_cast<MotorPeaton*>(bicho->motor) : nullptr;
-    return m ? m->GetBarraCable() : nullptr;
-}
+Cable* AUTreparCable::GetCable() const { return bicho && bicho->motor ? bicho->motor->GetBarra() : nullptr; }
 
 int32_t AUTreparCable::GetEstadoMotor() const {
     return bicho && bicho->motor ? bicho->motor->GetEstado() : Motor::ESTADO_FALLIDO;

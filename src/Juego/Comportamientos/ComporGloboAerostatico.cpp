@@ -168,9 +168,9 @@ int ComporGloboAerostatico::SetBicho(Bicho* dueno) {
     dueno->datosTipo = &datos;
     dueno->tipoTraza = 2;
     dueno->valorTraza = 2;
-    if (receptor) receptor->SetValor(dueno);
-    // Without an animator or a compartment the balloon carries no one: its passengers stay unattached.
-    if (pasajeros) pasajeros->SetVehiculo(dueno);
+    // The passenger manager refuses an entity without an animator or a compartment.
+    if (receptor && receptor->SetValor(dueno) != 0) return 1;
+    if (pasajeros && pasajeros->SetVehiculo(dueno) != 0) return 1;
     return 0;
 }
 

@@ -191,7 +191,7 @@ public:
     intptr_t PuedeAccion(const ArgsMotor& a) override;
     intptr_t GetTickMarca(const ArgsMotor&) override { return tickMarca; }
     intptr_t SetTickMarca(const ArgsMotor&) override;
-    Cable* GetBarraCable() const { return actividad == 5 ? barra : nullptr; }
+    Cable* GetBarra() override { return actividad == 5 ? barra : nullptr; }
     bool IsEncarado() const;
     bool IsCorriendoDePie() const { return corriendo && actividad == 0 && postura == 2 && estado == ESTADO_EN_CURSO; }
     bool IsNadandoRapido() const { return corriendo && actividad == 0 && postura == 1 && estado == ESTADO_EN_CURSO; }

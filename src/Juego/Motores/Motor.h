@@ -10,6 +10,7 @@
 #include <vector>
 
 class Bicho;
+class Cable;
 class Explosion;
 class NodoMsb;
 class PoligonoSuelo;
@@ -284,7 +285,8 @@ public:
     virtual int32_t GetValor288() { return -1; }
     virtual bool IsMovil() { return false; }
     virtual bool IsPausado() { return false; }
-    virtual Bicho* GetBarra() { return nullptr; }
+    // The cable the owner hangs from, none when it hangs from none.
+    virtual Cable* GetBarra() { return nullptr; }
     virtual bool IsSeleccionable() { return true; }
     virtual bool IsEnPoligonoEspecial() { return false; }
     // The explosion shield of a walker, asked before an explosion reaches it; no motor shields.

@@ -12,7 +12,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Interacciones/ReglasPaso.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
-#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Volumenes/AreaFachada.h"
@@ -92,10 +92,7 @@ bool PuedeSalirAsomado(const Bicho* dueno) {
     return e && (e->p.flagsSituacion & 0x103) == 0x102;
 }
 
-Cable* CableDelMotor(const Bicho* b) {
-    const auto* m = b ? dynamic_cast<const MotorPeaton*>(b->motor) : nullptr;
-    return m ? m->GetBarraCable() : nullptr;
-}
+Cable* CableDelMotor(const Bicho* b) { return b && b->motor ? b->motor->GetBarra() : nullptr; }
 
 // The pointer's facade exit from one description.
 bool SalidaDe(DescFachada* d, const InfoPuntero& info, SalidaFachada& s) {

@@ -57,11 +57,15 @@ protected:
         g_Mundo = &mundo;
         globo.pos[0] = globo.pos[1] = 1500;
         globo.poligono = tabla->GetSector(0)->FindPoligono(1500, 1500);
+        // The passenger manager takes only a balloon with an animator and a compartment.
+        globo.animador = &animador;
+        globo.habitaculo = &cesta;
         RegistraBichos(mundo, {&globo});
     }
     void TearDown() override {
         if (c) c->QuitaBicho();
         globo.animador = nullptr;
+        globo.habitaculo = nullptr;
         animador.Libera();
         mundo.gestorEscenarios = nullptr;
         mundo.tablaSectores = nullptr;
@@ -102,6 +106,7 @@ protected:
     std::unique_ptr<TablaSectores> tabla;
     GestorEscenarios escenarios;
     Animador animador;
+    Habitaculo cesta;
     Mundo mundo;
     Mundo* anterior = nullptr;
     Bicho globo;
@@ -295,13 +300,45 @@ TEST_F(Globos, GrabaCargaYGrabaIgual) {
     }
 }
 
+// The balloon is attached only to an entity its passenger manager takes, one with an animator and
+// a compartment; a refusal fails the attachment, and so the entity's load.
+TEST_F(Globos, SinAnimadorOHabitaculoNoSeEngancha) {
+    const struct {
+        bool animador, habitaculo;
+        int resultado;
+    } casos[] = {{true, true, 0}, {false, true, 1}, {true, false, 1}, {false, false, 1}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(::testing::Message() << caso.animador << caso.habitaculo);
+        globo.animador = caso.animador ? &animador : nullptr;
+        globo.habitaculo = caso.habitaculo ? &cesta : nullptr;
+        ComporGloboAerostatico g;
+        ASSERT_EQ(g.Init(Nodo(Texto("").c_str())), 0);
+        EXPECT_EQ(g.SetBicho(&globo), caso.resultado);
+        EXPECT_EQ(g.pasajeros->vehiculo, caso.resultado ? nullptr : &globo);
+        g.QuitaBicho();
+    }
+
+    mundo.nombresEscenarios = {"PUERTO"};
+    const std::string sinCesta = "[ .TOKEN GLOBO1 .POS [ .ESC PUERTO .XYZ ( 1500 1500 0 ) ] .COMPORTAMIENTO ( "
+                                 "ComporGloboAerostatico " +
+                                 Texto("") + " ) ]";
+    Bicho b;
+    EXPECT_EQ(b.Load(Nodo(sinCesta.c_str())), 1);
+    EXPECT_EQ(b.GetComportamiento(), nullptr);
+    b.ReleaseSiCargado();
+}
+
 TEST_F(Globos, UnaEntidadGloboGrabaCargaYGrabaIgual) {
     mundo.nombresEscenarios = {"PUERTO"};
-    const std::string texto = "[ .TOKEN GLOBO1 .POS [ .ESC PUERTO .XYZ ( 1500 1500 0 ) ] .COMPORTAMIENTO ( "
+    const std::string texto = "[ .TOKEN GLOBO1 .POS [ .ESC PUERTO .XYZ ( 1500 1500 0 ) ] "
+                              ".ANIMADOR ( AnimadorSimple [ .ANIM GLOBO.ANI ] ) "
+                              ".HABITACULO [ .TIPO GLOBO .DATOS ( [ ] [ ] ) ] .COMPORTAMIENTO ( "
                               "ComporGloboAerostatico " +
                               Texto("") + " ) ]";
     Bicho b;
     ASSERT_EQ(b.Load(Nodo(texto.c_str())), 0);
+    ASSERT_NE(b.animador, nullptr);
+    ASSERT_NE(b.habitaculo, nullptr);
     RegistraBichos(mundo, {&b});
     ASSERT_NE(b.GetComportamiento(), nullptr);
     EXPECT_EQ(b.tipo, ComporGloboAerostatico::kTipo);
@@ -324,6 +361,7 @@ TEST_F(Globos, UnaEntidadGloboGrabaCargaYGrabaIgual) {
 // the player's units are invulnerable; once destroyed it is left, neutral and out of the lists.
 TEST_F(Globos, LosImpactosVanAlReceptorSalvoInvulnerable) {
     Crea();
+    globo.habitaculo = nullptr;
     globo.vida = 100;
     globo.SetBando(BANDO_ALIADO);
     PlantillaOrden golpe;

@@ -202,10 +202,13 @@ TEST_F(Colgarse, AgarrarseEncaradoCuelgaEnSeguidaYLaDistanciaIgualMiraAlUltimoNo
         EXPECT_EQ(m.estadoPeaton, 101);
         EXPECT_EQ(m.actividad, 5);
         EXPECT_EQ(m.estadoFisico, 3);
+        EXPECT_EQ(static_cast<Motor&>(m).GetBarra(), c) << "the cable asked through any motor";
         EXPECT_LE(DifAngulo(b.angulo, k.sentido ? kMedio : 0u), kGrado);
         EXPECT_FLOAT_EQ(b.pos[2], kAltoCable - kCuerpo);
         EXPECT_EQ(c->GetNumBichos(), 1);
         c->QuitaBicho(&b);
+        m.actividad = 0;
+        EXPECT_EQ(static_cast<Motor&>(m).GetBarra(), nullptr) << "off the cable the bar is not answered";
         m.barra = nullptr;
     }
 }
