@@ -23,7 +23,8 @@ template <class F> void EnVisores(SupraInterfaz* pantalla, F f) {
 } // namespace
 
 // Shift+F8 and Ctrl+- are taken by the switches (the shortcut file and the developer panel). The
-// pages no caption names, S5 to S15, take Shift+Alt+F1 to F11.
+// pages no caption names, S5 to S15, take Shift+Alt+F1 to F11; the facades (V29) and the facade
+// under the mouse seen from the side (V30), without a box, take Ctrl+Shift+A and Ctrl+Shift+L.
 const TeclaTraza TablaTeclasTrazas[kNumTeclasTrazas] = {
     {1, kF7, 0, false},  {3, kF7, 1, false},  {2, kF7, 2, false},  {4, kF7, 3, false},   {6, kF7, 4, false},
     {4, 'Z', 6, false},  {2, 'Z', 7, false},  {1, kF9, 8, false},  {1, 'V', 18, false},  {1, kF5, 19, false},
@@ -33,7 +34,7 @@ const TeclaTraza TablaTeclasTrazas[kNumTeclasTrazas] = {
     {1, 'P', 41, false}, {2, 'X', 42, false}, {0, kF9, 1, true},   {1, kMenos, 3, true}, {2, 'J', 4, true},
     {5, kF1, 5, true},   {5, kF2, 6, true},   {5, kF3, 7, true},   {5, kF4, 8, true},    {5, kF5, 9, true},
     {5, kF6, 10, true},  {5, kF7, 11, true},  {5, kF8, 12, true},  {5, kF9, 13, true},   {5, kF10, 14, true},
-    {5, kF11, 15, true},
+    {5, kF11, 15, true}, {3, 'A', 29, false}, {3, 'L', 30, false},
 };
 
 bool OnTeclaTrazas(const EventoInput& e, SupraInterfaz* pantalla) {

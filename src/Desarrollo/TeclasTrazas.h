@@ -15,7 +15,7 @@ struct TeclaTraza {
     bool pantalla; // a screen overlay, else a viewer one
 };
 
-constexpr int32_t kNumTeclasTrazas = 41;
+constexpr int32_t kNumTeclasTrazas = 43;
 extern const TeclaTraza TablaTeclasTrazas[kNumTeclasTrazas];
 
 // One key-down of developer mode the switches did not take; true when it acted.

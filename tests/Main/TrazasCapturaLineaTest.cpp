@@ -229,3 +229,49 @@ TEST(TrazasCapturaLinea, PaginaDelCursorSigueAlRaton) {
         EXPECT_GT(amarillos[1], 50);
     }
 }
+
+// The facades (V29, Ctrl+Shift+A) and the facade under the mouse seen from the side (V30,
+// Ctrl+Shift+L) on the climbing ground, the view scrolled east and the pointer put on the
+// warehouse's north wall (facade 7, 748 100 50): V29 writes the picked points' coordinates in white
+// above them, V30 darkens its panel in the bottom-right corner; with the pointer on the
+// warehouse's roof behind the wall neither shows.
+TEST(TrazasCapturaLinea, FachadaBajoElRatonYSuPanel) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const char* const punteros[2] = {"RATON 750 250 0", "RATON 750 100 50"};
+    std::vector<uint32_t> capturas[2];
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "f" + std::to_string(i) + ".txt", bmp = "f" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, std::string("ESPERA EstadoJuego\nTEXTO QUILVERTO\nTICK 5\n"
+                                                            "TECLA A CTRL+SHIFT\nTECLA L CTRL+SHIFT\n"
+                                                            "ACCION SCROLL_RIGHT 1\nFRAMES 100\n"
+                                                            "ACCION SCROLL_RIGHT 0\nFRAMES 2\n") +
+                                                    punteros[i] + "\n"));
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "ESCALADA", "-Entrada", guion, "-Ticks", "130", "-Captura", bmp},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    auto cuenta = [&](int i, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t r, uint32_t g, uint32_t b) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; y++)
+            for (int32_t x = x0; x < x1; x++) n += CercaDe(capturas[i][size_t(y * 640 + x)], r, g, b);
+        return n;
+    };
+    // The panel: the wall's 100 by 100 box and its margin, blended half black over the water.
+    int32_t oscurecidos = 0;
+    for (int32_t y = 380; y < 440; y++)
+        for (int32_t x = 540; x < 640; x++) {
+            const size_t k = size_t(y * 640 + x);
+            auto brillo = [&](uint32_t p) {
+                return int32_t(p >> 16 & 0xFF) + int32_t(p >> 8 & 0xFF) + int32_t(p & 0xFF);
+            };
+            oscurecidos += brillo(capturas[1][k]) * 10 < brillo(capturas[0][k]) * 7;
+        }
+    EXPECT_GT(oscurecidos, 4000);
+    // The base point's coordinates above it.
+    EXPECT_GT(cuenta(1, 430, 125, 600, 145, 255, 255, 255), cuenta(0, 430, 125, 600, 145, 255, 255, 255) + 100);
+}
