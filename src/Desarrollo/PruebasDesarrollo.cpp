@@ -69,6 +69,7 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Sonidos/GestorRespuestasESA.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Sentidos/Vista.h"
@@ -403,6 +404,9 @@ void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarroll
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
 void AvisaLineaChat(const std::string& linea) { GetPruebasDesarrollo().LineaChat(linea); }
 void AvisaStream(const char* accion, const char* nombre) { GetPruebasDesarrollo().StreamCambiado(accion, nombre); }
+void AvisaSonidoClave(const Bicho* c, int32_t evento, int32_t clave) {
+    GetPruebasDesarrollo().SonidoClave(c, evento, clave);
+}
 void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
     GetPruebasDesarrollo().MensajeDescartado(de, cuenta, motivo);
 }
@@ -466,6 +470,7 @@ void PruebasDesarrollo::Reinicia() {
     if (PartidaRed::s_Desincronizado == AvisaDesincronizacion) PartidaRed::s_Desincronizado = nullptr;
     if (PartidaRed::s_LineaChat == AvisaLineaChat) PartidaRed::s_LineaChat = nullptr;
     if (GestorSonidosStream::s_Aviso == AvisaStream) GestorSonidosStream::s_Aviso = nullptr;
+    if (GestorRespuestasESA::s_SonidoClave == AvisaSonidoClave) GestorRespuestasESA::s_SonidoClave = nullptr;
     if (ColaMensajesRed::s_Descartado == AvisaDescartado) ColaMensajesRed::s_Descartado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (EntePatrulla::s_EstadoPuesto == AvisaEstadoPatrulla) EntePatrulla::s_EstadoPuesto = nullptr;
@@ -512,6 +517,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         PartidaRed::s_Desincronizado = AvisaDesincronizacion;
         PartidaRed::s_LineaChat = AvisaLineaChat;
         GestorSonidosStream::s_Aviso = AvisaStream;
+        GestorRespuestasESA::s_SonidoClave = AvisaSonidoClave;
         ColaMensajesRed::s_Descartado = AvisaDescartado;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         ComporAliadoScript::s_CambioArma = AvisaArmaChusma;
@@ -1040,6 +1046,13 @@ void PruebasDesarrollo::StreamCambiado(const char* accion, const char* nombre) {
     if (hayInforme_) informe_.Linea("STREAM " + std::to_string(frame_) + " " + accion + " " + nombre);
 }
 
+void PruebasDesarrollo::SonidoClave(const Bicho* c, int32_t evento, int32_t clave) {
+    if (!hayInforme_ || !c) return;
+    informe_.Linea("CLAVE " + std::to_string(TickActual()) + " " + TokenPrueba(c) + " " + std::to_string(evento) + " " +
+                   TextoEvento(clave) + " " + TextoEscenario(c->escenario) + " " + InformeDesarrollo::Real(c->pos[0]) +
+                   " " + InformeDesarrollo::Real(c->pos[1]) + " " + InformeDesarrollo::Real(c->pos[2]));
+}
+
 void PruebasDesarrollo::MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
     if (hayInforme_)
         informe_.Linea("DESCARTADO " + std::to_string(frame_) + " " + std::to_string(de) + " " +
@@ -1146,6 +1159,8 @@ void PruebasDesarrollo::Fin() {
             if (!mu.empty()) informe_.Linea(mu);
             const std::string fi = LineaFiguraSoldado(*b);
             if (!fi.empty()) informe_.Linea(fi);
+            const std::string un = LineaUnidad(*b);
+            if (!un.empty()) informe_.Linea(un);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
@@ -1307,6 +1322,16 @@ std::string PruebasDesarrollo::LineaTraza(int32_t tick, const Bicho& b) {
     const EstadoInterfazUnidad& e = u->estadoInterfaz;
     return s + std::to_string(accion) + " " + HexPrueba(e.GetPalabra(11)) + " " + HexPrueba(e.GetPalabra(13)) + " " +
            HexPrueba(e.GetPalabra(20)) + " " + HexPrueba(uint32_t(e.gestoRetrato));
+}
+
+std::string PruebasDesarrollo::LineaUnidad(const Bicho& b) {
+    const auto* u = dynamic_cast<const ComporUsuario*>(b.compor);
+    if (!u) return {};
+    const EstadoInterfazUnidad& e = u->estadoInterfaz;
+    return "UNIDAD " + TokenPrueba(&b) + " " + std::to_string(u->estado) + " " + HexPrueba(b.flagsVisibilidad) + " " +
+           HexPrueba(b.flagsPersonaje) + " " + TokenPrueba(e.soldadoDistraido) + " " +
+           InformeDesarrollo::Real(e.posObjetivo.x) + " " + InformeDesarrollo::Real(e.posObjetivo.y) + " " +
+           InformeDesarrollo::Real(e.posObjetivo.z);
 }
 
 std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {

@@ -104,6 +104,10 @@ public:
     // The report's line of an enemy soldier at the end: token, mode, script instruction kind, its
     // phase and the action animation playing (-1 none); empty for any other entity.
     static std::string LineaSoldado(const Bicho& b);
+    // "UNIDAD token state visibility character distracted x y z" for a player unit: its state, the
+    // character's flagsVisibilidad and flagsPersonaje, and its interface record's distracted soldier
+    // (- for none) and that soldier's place; empty for anything else.
+    static std::string LineaUnidad(const Bicho& b);
     // The node a soldier's route follower stands at; empty without one.
     static std::string LineaRutaSoldado(const Bicho& b);
     // "MUERTE token vital kind animation" for an enemy soldier's death component (the animation of
@@ -152,6 +156,7 @@ public:
     void LineaChat(const std::string& linea);
     // "STREAM frame action file": a sound stream started, stopped, paused or resumed.
     void StreamCambiado(const char* accion, const char* nombre);
+    void SonidoClave(const Bicho* c, int32_t evento, int32_t clave);
     // "DESCARTADO frame player count reason": a network message dropped as unsound, with the
     // session queue's count of them so far.
     void MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo);

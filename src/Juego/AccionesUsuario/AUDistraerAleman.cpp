@@ -47,7 +47,7 @@ int32_t AUDistraerAleman::AnimSenalar() {
 }
 
 bool AUDistraerAleman::IsDistraible(const Bicho* s) {
-    return s && !(s->flagsEstado & 0x1) && (s->flagsControl & kBitDistraible);
+    return s && !(s->flagsEstado & 0x1) && ((s->flagsControl | s->flagsA) & kBitDistraible);
 }
 
 AUDistraerAleman::~AUDistraerAleman() {

@@ -35,7 +35,8 @@ public:
     static constexpr float kCercaDistraer2 = 5000.0f;
     static constexpr float kGradosSoldado = 2.0f;
     static constexpr uint32_t kAnguloPunto = 23860929;
-    // A soldier can be distracted while his flagsControl has this bit.
+    // A soldier can be distracted while his flagsControl has this bit, or his use mask (flagsA, where
+    // a soldier's behaviour keeps it).
     static constexpr uint32_t kBitDistraible = 0x8;
     // Events to the soldier.
     static constexpr int32_t kEventoDistrae = 85, kEventoIr = 90, kEventoMirar = 91;

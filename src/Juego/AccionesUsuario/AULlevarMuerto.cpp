@@ -419,6 +419,7 @@ void AULlevarMuerto::CruzaTransferPoligono() {
     if (!pol || !(pol->flags & kPoligonoTransfer)) return;
     bicho->SetReferencia2(pol);
     if (bicho->motor) bicho->motor->UsarTransferPoligono(ArgsMotor{});
+    EnfocaBichoVista(bicho);
 }
 
 int AULlevarMuerto::Update() {

@@ -191,6 +191,7 @@ void GestorRespuestasESA::PlaySonidoClave(const Bicho* c, int32_t id) {
     for (SonidoClave& s : g_sonidosClave) {
         if (s.id != id) continue;
         PlaySonidoEnPos(s.claves[s.siguiente], Vec3{c->pos[0], c->pos[1], c->pos[2]}, c->escenario, nullptr, 0.75f);
+        if (s_SonidoClave) s_SonidoClave(c, id, s.claves[s.siguiente]);
         if (++s.siguiente >= s.cuenta) s.siguiente = 0;
         return;
     }

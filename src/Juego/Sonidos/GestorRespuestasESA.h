@@ -57,6 +57,8 @@ public:
     bool IsLibre() const { return espera == 0; }
     bool IsOcupado(const Bicho* c, int32_t tipo, bool grupo) const;
     static void PlaySonidoClave(const Bicho* c, int32_t id);
+    // Told of each keyed sound played at a character's place: the character, the event and the key.
+    static inline void (*s_SonidoClave)(const Bicho* c, int32_t id, int32_t clave) = nullptr;
 
     const ListaRespuestas& GetLista(int32_t voz, int32_t tipo, int32_t variante, int32_t modo) const {
         return listas[voz][tipo][variante][modo];

@@ -316,6 +316,31 @@ TEST_F(AUDistraerAlemanPrueba, SoldadoMuertoOInsensibleTerminaSinEvento) {
     }
 }
 
+TEST_F(AUDistraerAlemanPrueba, LaMascaraDeUsoDelSoldadoLoHaceDistraible) {
+    // A soldier's behaviour keeps the bit in his use mask, not in flagsControl: on his round
+    // (0x220E) he can be talked to, standing guard (0x2206) not.
+    struct Caso {
+        uint32_t mascara;
+        bool hablado;
+    };
+    for (const Caso& c : {Caso{0x220E, true}, Caso{0x2206, false}}) {
+        SCOPED_TRACE(c.mascara);
+        accion->Terminar(TERMINA_ORDEN);
+        unidad->SetDistrayendo(nullptr);
+        oyente.eventos.clear();
+        soldado->flagsControl = 0;
+        soldado->flagsA = c.mascara;
+        Coloca(soldado.get(), 95, 50, patio);
+        bicho->angulo = 0;
+        Ordena(78, soldado.get());
+        ASSERT_EQ(accion->estado, AUDistraerAleman::HACIA_SOLDADO);
+        Tick(GestorMovimiento::HECHO);
+        EXPECT_FALSE(accion->IsActiva());
+        EXPECT_EQ(!oyente.eventos.empty(), c.hablado);
+        EXPECT_EQ(unidad->soldadoDistraido, c.hablado ? soldado.get() : nullptr);
+    }
+}
+
 TEST_F(AUDistraerAlemanPrueba, OrdenDeParar) {
     // Walking to him: the walk is aborted and the action ends once stopped.
     Coloca(soldado.get(), 95, 50, patio);
