@@ -119,14 +119,14 @@ std::string TextoMisionEscaladaDemo() {
     return t;
 }
 
-std::string TextoMisionPretilDemo() {
+std::string TextoMisionAzoteaDemo() {
     std::string t = TextoMisionEscaladaDemo();
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};
     t.insert(p,
              "  # A ladder from the yard east of the lower quay up over the roof's parapet.\n"
-             "  [ .TOKEN ESCALA_PRETIL .POS [ .ESC PUERTO1 .XYZ ( 1190 230 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "  [ .TOKEN ESCALA_AZOTEA .POS [ .ESC PUERTO1 .XYZ ( 1190 230 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
              "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 110 ] ) .ZONASELECCION ( Escala [ .SEMI_ANCHURA 12 ] )\n"
              "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
              "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 1202 230 110 )\n"
@@ -237,18 +237,18 @@ int EscribeTejado(const std::string& dir, const char* mision, uint32_t flagsTeja
 
 int PasoTejadoEscalada(const std::string& dir) { return EscribeTejado(dir, "ESCALADA", 0); }
 
-// PRETIL plays on the climbing ground's floor, its roof holding who stands on it, and base file.
-int PasoPretil(const std::string& dir) {
+// AZOTEA plays on the climbing ground's floor, its roof holding who stands on it, and base file.
+int PasoAzotea(const std::string& dir) {
     std::ifstream b(dir + "/DATA/MISIONES/ESCALADA/PUERTO.BAS", std::ios::binary);
     if (!b) return 1;
     const std::string t((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
-    for (const char* nombre : {"PUERTO.BAS", "PRETIL.BAS"})
-        if (!EscribeFicheroDatos(dir + "/DATA/MISIONES/PRETIL/" + nombre, t)) return 1;
-    return EscribeTejado(dir, "PRETIL", PoligonoSuelo::kConOcupantes);
+    for (const char* nombre : {"PUERTO.BAS", "AZOTEA.BAS"})
+        if (!EscribeFicheroDatos(dir + "/DATA/MISIONES/AZOTEA/" + nombre, t)) return 1;
+    return EscribeTejado(dir, "AZOTEA", PoligonoSuelo::kConOcupantes);
 }
 
 const bool g_paso = RegistraPasoDemo({"the climbing ground's facades", 100, PasoFachadasEscalada});
 const bool g_pasoTejado = RegistraPasoDemo({"the climbing ground's roof", 100, PasoTejadoEscalada});
-const bool g_pasoPretil = RegistraPasoDemo({"the parapet's ladder", 101, PasoPretil});
+const bool g_pasoAzotea = RegistraPasoDemo({"the parapet's ladder", 101, PasoAzotea});
 
 } // namespace

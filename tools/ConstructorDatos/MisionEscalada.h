@@ -5,5 +5,5 @@
 
 // The training ground's mission file with LANCHERO carrying a grappling hook.
 std::string TextoMisionEscaladaDemo();
-// PRETIL: the climbing ground with a fixed ladder from the yard up over the roof's parapet.
-std::string TextoMisionPretilDemo();
+// AZOTEA: the climbing ground with a fixed ladder from the yard up over the roof's parapet.
+std::string TextoMisionAzoteaDemo();

@@ -141,7 +141,7 @@ std::string TextoMisionAndenDemo() {
 // ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
 // CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and with a
 // soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA; the
-// climbing ground with a ladder over the roof's parapet in PRETIL.
+// climbing ground with a ladder over the roof's parapet in AZOTEA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -212,7 +212,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true},
                          {"FANTASMA", "FANTASMA", TextoMisionFantasmaDemo, true},
                          {"PENUMBRA", "PENUMBRA", nullptr, true},
-                         {"PRETIL", "PRETIL", TextoMisionPretilDemo, true}};
+                         {"AZOTEA", "AZOTEA", TextoMisionAzoteaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
