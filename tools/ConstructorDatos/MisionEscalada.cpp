@@ -119,6 +119,21 @@ std::string TextoMisionEscaladaDemo() {
     return t;
 }
 
+std::string TextoMisionAzoteaDemo() {
+    std::string t = TextoMisionEscaladaDemo();
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    t.insert(p,
+             "  # A ladder from the yard east of the lower quay up over the roof's parapet.\n"
+             "  [ .TOKEN ESCALA_AZOTEA .POS [ .ESC PUERTO1 .XYZ ( 1190 230 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 110 ] ) .ZONASELECCION ( Escala [ .SEMI_ANCHURA 12 ] )\n"
+             "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
+             "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 1202 230 110 )\n"
+             "      .PUNTOBAJO ( 1190 230 0 ) ] ) ]\n");
+    return t;
+}
+
 namespace {
 
 // A facade on the platform's west wall above the step, 100 high, with a way out over its top onto the
@@ -169,13 +184,13 @@ constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
 // quay's height (1100..1200 x 200..300), the parapet 110 high and 5 wide along the roof's west edge,
 // and the roof 100 high behind it (1205..1300), for a hook thrown over the parapet; north of it a
 // street below a house's upper floor, for a hook hung from the house's window.
-int PasoTejadoEscalada(const std::string& dir) {
+int EscribeTejado(const std::string& dir, const char* mision, uint32_t flagsTejado) {
     FuenteSector f;
     std::string error;
     for (const auto& [nombre, texto] : FuentesSectoresDemo())
         if (nombre == kSectorPuerto && !LeeFuenteSector(texto, f, error)) break;
     if (f.poligonos.empty()) {
-        std::fprintf(stderr, "kstv2datos: ESCALADA's PUERTO00.SEC: no harbour sector %s\n", error.c_str());
+        std::fprintf(stderr, "kstv2datos: %s's PUERTO00.SEC: no harbour sector %s\n", mision, error.c_str());
         return 1;
     }
     const int32_t v0 = int32_t(f.vertices.size());
@@ -193,7 +208,7 @@ int PasoTejadoEscalada(const std::string& dir) {
     };
     poligono({0, 1, 2, 3}, 0, PoligonoSuelo::kTransitable);
     poligono({1, 4, 5, 2}, 110, PoligonoSuelo::kTransitable | PoligonoSuelo::kTransitableCaidas);
-    poligono({4, 6, 7, 5}, 100, PoligonoSuelo::kTransitable);
+    poligono({4, 6, 7, 5}, 100, PoligonoSuelo::kTransitable | flagsTejado);
     // North of it, a street (1100..1200 x 400..500) below a house's upper floor, 100 high (1200..1300).
     const int32_t v1 = int32_t(f.vertices.size()) - v0;
     for (const Vertice2D v : {Vertice2D{1100, 400}, Vertice2D{1200, 400}, Vertice2D{1200, 500}, Vertice2D{1100, 500},
@@ -213,13 +228,27 @@ int PasoTejadoEscalada(const std::string& dir) {
     poligono({v2 + 1, v2 + 4, v2 + 5, v2 + 2}, 0, PoligonoSuelo::kTransitable);
     std::vector<uint8_t> datos;
     if (!EscribeSector(f, datos, error)) {
-        std::fprintf(stderr, "kstv2datos: ESCALADA's PUERTO00.SEC: %s\n", error.c_str());
+        std::fprintf(stderr, "kstv2datos: %s's PUERTO00.SEC: %s\n", mision, error.c_str());
         return 1;
     }
-    return EscribeFicheroDatos(dir + "/DATA/MISIONES/ESCALADA/PUERTO00.SEC", datos.data(), datos.size()) ? 0 : 1;
+    const std::string ruta = dir + "/DATA/MISIONES/" + mision + "/PUERTO00.SEC";
+    return EscribeFicheroDatos(ruta, datos.data(), datos.size()) ? 0 : 1;
+}
+
+int PasoTejadoEscalada(const std::string& dir) { return EscribeTejado(dir, "ESCALADA", 0); }
+
+// AZOTEA plays on the climbing ground's floor, its roof holding who stands on it, and base file.
+int PasoAzotea(const std::string& dir) {
+    std::ifstream b(dir + "/DATA/MISIONES/ESCALADA/PUERTO.BAS", std::ios::binary);
+    if (!b) return 1;
+    const std::string t((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    for (const char* nombre : {"PUERTO.BAS", "AZOTEA.BAS"})
+        if (!EscribeFicheroDatos(dir + "/DATA/MISIONES/AZOTEA/" + nombre, t)) return 1;
+    return EscribeTejado(dir, "AZOTEA", PoligonoSuelo::kConOcupantes);
 }
 
 const bool g_paso = RegistraPasoDemo({"the climbing ground's facades", 100, PasoFachadasEscalada});
 const bool g_pasoTejado = RegistraPasoDemo({"the climbing ground's roof", 100, PasoTejadoEscalada});
+const bool g_pasoAzotea = RegistraPasoDemo({"the parapet's ladder", 101, PasoAzotea});
 
 } // namespace

@@ -141,8 +141,9 @@ std::string TextoMisionAndenDemo() {
 // under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES; the training
 // ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
 // CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and with a
-// soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA;
-// the climbing ground with a railing on the top of the platform's wall in PRETIL.
+// soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA; the
+// climbing ground with a railing on the top of the platform's wall in PRETIL; the climbing ground with a ladder
+// over the roof's parapet in AZOTEA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -213,7 +214,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true},
                          {"FANTASMA", "FANTASMA", TextoMisionFantasmaDemo, true},
                          {"PENUMBRA", "PENUMBRA", nullptr, true},
-                         {"PRETIL", "PRETIL", TextoMisionPretilDemo, true}};
+                         {"PRETIL", "PRETIL", TextoMisionPretilDemo, true},
+                         {"AZOTEA", "AZOTEA", TextoMisionAzoteaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

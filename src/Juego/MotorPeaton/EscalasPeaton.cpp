@@ -836,17 +836,6 @@ void MotorPeaton::SalirEscalaArriba() {
 
 void MotorPeaton::PasoEscala() {
     if (!dueno || !aristaAccion) return;
-    // Over a fence: onto the ladder's top point, facing on away from the fence.
-    if (RegistroEscala* r = Registro(escala); SobreValla(r) && r->poligonoArriba) {
-        pasoMov.pos[0] = r->puntoArriba[0], pasoMov.pos[1] = r->puntoArriba[1];
-        pasoMov.pos[2] = r->poligonoArriba->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
-        pasoMov.poligono = r->poligonoArriba;
-        pasoMov.angulo = RumboHaciaArista(aristaAccion);
-        dueno->ClearPosGrafico();
-        dueno->ClearPuntoMirada();
-        AplicaPosicionYAngulo();
-        return QuietoTrasEscala();
-    }
     float n[2] = {0, 0};
     NormalInterior(aristaAccion, n);
     // Over the top: 22 units beyond the edge, in the direction the owner faces it.
@@ -855,6 +844,26 @@ void MotorPeaton::PasoEscala() {
     if (!otro) return;
     float q[2];
     PuntoMasCercano(aristaAccion, dueno->pos, q);
+    if (RegistroEscala* r = Registro(escala); SobreValla(r)) {
+        // Over a fence: first onto the ladder's top point, facing away from the fence.
+        pasoMov.pos[0] = r->puntoArriba[0], pasoMov.pos[1] = r->puntoArriba[1];
+        pasoMov.pos[2] = otro->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+        pasoMov.poligono = otro;
+        pasoMov.angulo = RumboHaciaArista(aristaAccion);
+        AplicaPosicionYAngulo();
+        PuntoMasCercano(aristaAccion, dueno->pos, q);
+        // The step beyond only where the way across the fence's top leads on to a floor; else the
+        // owner stands on the top point.
+        const PoligonoSuelo* tope = aristaAccion->gemela ? aristaAccion->gemela->poligono : nullptr;
+        AristaPoligono* salida = nullptr;
+        const float t = tope ? tope->FindAristaSalida(q[0], q[1], -n[0], -n[1], &salida) : kSinCorte;
+        if (t == kSinCorte || !salida || !salida->gemela) {
+            dueno->ClearPosGrafico();
+            dueno->ClearPuntoMirada();
+            return QuietoTrasEscala();
+        }
+        q[0] = dueno->pos[0], q[1] = dueno->pos[1];
+    }
     float x = q[0] - n[0] * kPasoSobreBorde, y = q[1] - n[1] * kPasoSobreBorde;
     if (!otro->ContienePunto(x, y)) {
         const float t = otro->FindAristaSalida(q[0], q[1], -n[0] * kPasoSobreBorde, -n[1] * kPasoSobreBorde, nullptr);

@@ -648,6 +648,44 @@ TEST_F(EscalasPeaton, SobreLaVallaSeSubeAlOtroLadoYSeBajaSaltandoAntes) {
     EXPECT_FALSE(r.IsOcupado());
 }
 
+// A hop over the fence that fails puts the climber back on the ladder's top point, from which he
+// steps 22 on beyond it, away from the fence; where the way across the wall top leads to no floor
+// he stays on the top point.
+TEST_F(EscalasPeaton, FallarElSaltoSobreLaVallaVuelveArribaYSigueVeintidos) {
+    ASSERT_NO_FATAL_FAILURE(MontaValla());
+    RegistroEscala& r = c->registro;
+    Portatil(false, false);
+    const float cima[2] = {r.puntoArriba[0], r.puntoArriba[1]};
+    PoligonoSuelo* muro = tabla->GetSector(0)->GetPoligono(1);
+    AristaPoligono* lejana = nullptr;
+    for (int32_t i = 0; i < muro->numAristas; i++)
+        if (muro->aristas[i].v0->x == 90 && muro->aristas[i].v1->x == 90) lejana = &muro->aristas[i];
+    ASSERT_TRUE(lejana && lejana->gemela);
+    AristaPoligono* const gemela = lejana->gemela;
+    const struct {
+        bool conSuelo;
+        float x;
+    } casos[] = {{true, cima[0] - 22}, {false, cima[0]}};
+    for (const auto& k : casos) {
+        lejana->gemela = k.conSuelo ? gemela : nullptr;
+        uno.Pon(70, 50, 100, alto, 0);
+        uno.m.UsarEscala(&escala, 1, -1.0f);
+        uno.m.EjecutaPaso();
+        ASSERT_EQ(uno.m.estadoPeaton, 57);
+        uno.m.Abortar();
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_FALLIDO);
+        EXPECT_EQ(uno.m.actividad, 0);
+        EXPECT_EQ(uno.b.poligono, alto);
+        EXPECT_FLOAT_EQ(uno.b.pos[0], k.x) << k.conSuelo;
+        EXPECT_FLOAT_EQ(uno.b.pos[1], cima[1]);
+        EXPECT_FLOAT_EQ(uno.b.pos[2], 100);
+        EXPECT_LE(DifAngulo(uno.b.angulo, GradosAAnguloMotor(kRumboEscala)), kUnGrado);
+        EXPECT_FALSE(r.IsOcupado());
+        EXPECT_EQ(uno.m.GetEscala(), nullptr);
+    }
+    lejana->gemela = gemela;
+}
+
 // Mounting over the fence keeps the climbing step it has; facing the ladder a usable one is
 // mounted at once, a rolled one fails; not facing it turns first.
 TEST_F(EscalasPeaton, SubirPorLaVallaMontaEnSeguidaOGiraAntes) {
