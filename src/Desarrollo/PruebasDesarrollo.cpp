@@ -36,6 +36,7 @@
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/PaseBichos.h"
+#include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Motores/Motor.h"
@@ -1219,6 +1220,18 @@ void PruebasDesarrollo::Fin() {
             for (const Bicho* b : bichos) linea += " " + TokenPrueba(b);
             informe_.Linea(linea);
         }
+    // The creatures each door's proximity zone collected in the last tick, in the order it took them,
+    // after the door's swing state.
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+        const auto* p = b ? dynamic_cast<const ComporPuerta*>(b->GetComportamiento()) : nullptr;
+        const ZonaPuerta* z = p ? p->GetZona() : nullptr;
+        if (!z || !z->bichos.GetNumElementos()) continue;
+        std::string linea = "ZONAPUERTA " + TokenPrueba(b) + " " + std::to_string(p->GetEstado());
+        for (NodoLista* n = z->bichos.GetPrimerNodo(); n; n = z->bichos.GetSiguiente(n))
+            linea += " " + TokenPrueba(ListaEnlazada<Bicho*>::GetElemento(n));
+        informe_.Linea(linea);
+    }
     // The creature whose view the interface follows (the view indicator's, when enemy views show).
     if (const PaseBichos* p = g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->pase.get() : nullptr)
         informe_.Linea("OBSERVADO " + (p->GetBicho() ? TokenPrueba(p->GetBicho()) : std::string("-")));

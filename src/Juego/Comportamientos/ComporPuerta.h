@@ -113,6 +113,8 @@ public:
     void Abre();
     void Cierra();
     bool IsAbierta() const;
+    // Whether the door of the record or its twin holds any of the four marks: no one passes it.
+    static bool IsBloqueada(const DatosPuerta* d);
     void AbreSimple();
     void CierraSimple();
     bool IsAbiertaSimple() const;
@@ -132,6 +134,8 @@ public:
     int32_t GetNumUsuarios() const { return numUsuarios; }
     bool IsForzada() const { return forzada != 0; }
     bool HojasCargadas() const { return hojasCargadas; }
+    // The world's door zone the door reads; null when it has none.
+    const ZonaPuerta* GetZona() const { return zona; }
     // A leaf's graphic object; not created for a leaf the door does not have.
     const ObjetoGrafico& GetHoja(int i) const { return hojas[i]; }
     ObjetoGrafico& GetHoja(int i) { return hojas[i]; }
