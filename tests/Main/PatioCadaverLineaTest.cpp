@@ -171,5 +171,5 @@ TEST(PatioCadaverLinea, GuardadoJuntoAlCuerpoSigueIgual) {
     EXPECT_TRUE(a == LeeFichero(dir / "b.sav")) << "the loaded run ends in the straight run's bytes";
     const std::vector<int64_t> voz = TicksCadaver(LeeFichero(dir / "v.txt"), "VOZ", "SOLDADO3");
     ASSERT_FALSE(voz.empty());
-    EXPECT_EQ(voz.front(), 2241);
+    EXPECT_EQ(voz.front(), 2240);
 }

@@ -42,7 +42,10 @@ bool RectanguloEnContorno(int32_t x, int32_t y, int32_t ancho, int32_t alto, con
     if (!puntos || n <= 0) return false;
     const Vertice2D min{float(x), float(y)};
     const Vertice2D max{float(x) + float(ancho), float(y) + float(alto)};
-    int32_t izquierda = 0;
+    // The minimum corner inside a convex outline lies on the same side of every edge: left of them
+    // when the outline turns left, right of them when it turns right, as the volumes' screen
+    // silhouettes do (screen y grows downward).
+    int32_t izquierda = 0, derecha = 0;
     for (int32_t i = 0; i < n; i++) {
         const Vertice2D& p = puntos[i];
         const Vertice2D& q = puntos[i == 0 ? n - 1 : i - 1];
@@ -61,9 +64,11 @@ bool RectanguloEnContorno(int32_t x, int32_t y, int32_t ancho, int32_t alto, con
                 if (xl > min.x && xl < max.x) return true;
             }
         }
-        if ((min.x - q.x) * -(p.y - q.y) + (p.x - q.x) * (min.y - q.y) > 0) izquierda++;
+        const float lado = (min.x - q.x) * -(p.y - q.y) + (p.x - q.x) * (min.y - q.y);
+        if (lado > 0) izquierda++;
+        if (lado < 0) derecha++;
     }
-    return izquierda == n;
+    return izquierda == n || derecha == n;
 }
 
 int32_t ContornoIntersectaCirculo(float cx, float cy, float radio, const PoligonoAristas& contorno) {

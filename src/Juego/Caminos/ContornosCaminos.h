@@ -14,7 +14,7 @@ bool RectanguloTocaSegmento(const Vertice2D& min, const Vertice2D& max, const Ve
 
 // The rectangle x, y, width, height touches the outline: a vertex inside it or on its border, the
 // line through an edge (not only the edge) crossing a side strictly inside, or its minimum corner
-// strictly left of every edge.
+// strictly on the same side of every edge (inside a convex outline of either turn).
 bool RectanguloEnContorno(int32_t x, int32_t y, int32_t ancho, int32_t alto, const Vertice2D* puntos, int32_t n);
 
 class PoligonoAristas;

@@ -66,11 +66,11 @@ int32_t SlotParaCarga(int32_t guardado) {
     return -1;
 }
 
-// Whether an occupant other than the owner holds the point: the owner never stands in his own way,
-// so a target within his own volume (a ladder's end a step away) stays reachable; nor does the load
-// he tows, which stands where he stands.
-bool OcupadoPorOtro(const PoligonoSuelo* poligono, const float punto[3], const Bicho* dueno) {
-    if (!(poligono->flags & PoligonoSuelo::kConOcupantes)) return false;
+// The first occupant other than the owner whose volume holds the point: the owner never stands in
+// his own way, so a target within his own volume (a ladder's end a step away) stays reachable; nor
+// does the load he tows, which stands where he stands.
+const Ocupante* OcupanteDeOtro(const PoligonoSuelo* poligono, const float punto[3], const Bicho* dueno) {
+    if (!(poligono->flags & PoligonoSuelo::kConOcupantes)) return nullptr;
     const int32_t sector = poligono->GetSector() ? poligono->GetSector()->GetIndice() : -1;
     const float p[2] = {punto[0], punto[1]};
     for (const Ocupante& o : poligono->ocupantes) {
@@ -80,9 +80,35 @@ bool OcupadoPorOtro(const PoligonoSuelo* poligono, const float punto[3], const B
         if (!v) continue;
         float pos[3];
         o.GetPosicion(pos);
-        if (VolColision::ContienePunto(p, v, pos, o.GetAngulo())) return true;
+        if (VolColision::ContienePunto(p, v, pos, o.GetAngulo())) return &o;
     }
-    return false;
+    return nullptr;
+}
+
+bool OcupadoPorOtro(const PoligonoSuelo* poligono, const float punto[3], const Bicho* dueno) {
+    return OcupanteDeOtro(poligono, punto, dueno) != nullptr;
+}
+
+// A route candidate's start inside another occupant's volume moves 0.1 out of it (z kept), onto
+// the polygon found there from the route start's; false when the moved start lies on no polygon.
+// A cylinder's separation vector pushes toward its axis, so the start goes straight out from it.
+bool InicioFueraDeOcupantes(const Bicho* dueno, float inicio[3], PoligonoSuelo*& poligono) {
+    const Ocupante* o = OcupanteDeOtro(poligono, inicio, dueno);
+    if (!o) return true;
+    VolColision* v = o->GetVolumen();
+    float pos[3];
+    o->GetPosicion(pos);
+    float d[2] = {0, 0};
+    if (v->GetTipo() == VolColision::kCilindro)
+        VolColision::PuntoFuera(d, inicio, 0.1f, v, pos, o->GetAngulo(), 0.0f, 0, nullptr, nullptr, nullptr);
+    else
+        VolColision::VectorSeparacion(d, inicio, 0.1f, v, pos, o->GetAngulo(), 0.0f);
+    const float desde[3] = {inicio[0], inicio[1], inicio[2]};
+    inicio[0] += d[0];
+    inicio[1] += d[1];
+    const Sector* s = poligono->GetSector();
+    poligono = s ? s->FindPoligonoDesde(desde, inicio, poligono) : nullptr;
+    return poligono != nullptr;
 }
 
 template <class F> void ParaCadaVivo(F f) {
@@ -601,11 +627,14 @@ int PathTool::AddTramo(PoligonoSuelo* poligono, const float punto[3]) {
     }
     float holgura = holguraRuta;
     if (b->volumen && b->volumen->GetTipo() == 1) holgura += b->volumen->GetRadio();
+    float inicio[3] = {inicioRuta[0], inicioRuta[1], inicioRuta[2]};
+    PoligonoSuelo* poligonoInicio = poligonoInicioRuta;
     bool hecho = false;
-    if (alcanzable && PoligonoSuelo::AdmiteTipoMovimiento(tipoMovimiento, poligono, &filtro, false, permiteBloqueado)) {
+    if (InicioFueraDeOcupantes(b, inicio, poligonoInicio) && alcanzable &&
+        PoligonoSuelo::AdmiteTipoMovimiento(tipoMovimiento, poligono, &filtro, false, permiteBloqueado)) {
         resultado->Limpia();
         hecho =
-            BuscadorCaminos::BuscaCamino(b, poligonoInicioRuta, inicioRuta, poligono, punto, *resultado, tipoMovimiento,
+            BuscadorCaminos::BuscaCamino(b, poligonoInicio, inicio, poligono, punto, *resultado, tipoMovimiento,
                                          opciones, &filtro, b->bando == BANDO_ALIADO ? 1 : 0, 1, -1.0f) == 0 &&
             TramoCamino::Construye(b, t, *resultado, holgura, tipoMovimiento, (opciones & FL_USA_MODO_3D) != 0) == 0;
     }

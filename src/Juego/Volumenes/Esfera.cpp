@@ -1,6 +1,7 @@
 // The selection volume base: screen circle, samples, saved record and the occlusion test.
 #include "Juego/Volumenes/Esfera.h"
 
+#include "Juego/Caminos/ContornosCaminos.h"
 #include "Juego/Geometria/PoligonoLocal.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -11,30 +12,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-bool Cruzan(const Vertice2D& a, const Vertice2D& b, const Vertice2D& c, const Vertice2D& d) {
-    auto lado = [](const Vertice2D& p, const Vertice2D& q, const Vertice2D& r) {
-        float v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-        return (v > 0) - (v < 0);
-    };
-    return lado(a, b, c) * lado(a, b, d) < 0 && lado(c, d, a) * lado(c, d, b) < 0;
-}
-
-} // namespace
-
 bool RectanguloEnContorno(const RectPantalla& r, const Vertice2D* v, int32_t n) {
-    if (!v || n <= 0) return false;
-    const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x) + float(r.ancho), y1 = float(r.y) + float(r.alto);
-    for (int32_t i = 0; i < n; i++)
-        if (v[i].x >= x0 && v[i].x <= x1 && v[i].y >= y0 && v[i].y <= y1) return true;
-    const Vertice2D esquinas[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (const Vertice2D& e : esquinas)
-        if (PuntoEnContorno(v, n, e.x, e.y)) return true;
-    for (int32_t i = 0; i < n; i++)
-        for (int32_t k = 0; k < 4; k++)
-            if (Cruzan(v[i], v[(i + 1) % n], esquinas[k], esquinas[(k + 1) % 4])) return true;
-    return false;
+    return RectanguloEnContorno(r.x, r.y, r.ancho, r.alto, v, n);
 }
 
 namespace volumenes {

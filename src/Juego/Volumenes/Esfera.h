@@ -27,8 +27,8 @@ constexpr float kAnguloARadianes = 1.4629181e-9f;
 // Degrees to a binary angle for the outlines' fixed steps.
 constexpr double kGradoBinario = 11930464.711111112;
 
-// Whether a screen rectangle meets an outline: a corner of either inside the other, or crossing
-// edges.
+// Whether a screen rectangle meets an outline, by the rule of the integer rectangle test: a vertex
+// in it, the line through an edge crossing a side, or its minimum corner on one side of every edge.
 bool RectanguloEnContorno(const RectPantalla& r, const Vertice2D* v, int32_t n);
 
 class Esfera {

@@ -62,6 +62,12 @@ TEST(ContornosCaminos, RectanguloEnteroContraContorno) {
         SCOPED_TRACE(k.x * 1000 + k.y);
         EXPECT_EQ(RectanguloEnContorno(k.x, k.y, k.ancho, k.alto, kCuadradoContornos.data(), 4), k.toca);
     }
+    // The same square turning right, as the volumes' screen silhouettes do: inside it is inside,
+    // and a rectangle beside it off every line stays out.
+    const std::vector<Vertice2D> derecha(kCuadradoContornos.rbegin(), kCuadradoContornos.rend());
+    EXPECT_TRUE(RectanguloEnContorno(2, 2, 3, 3, derecha.data(), 4));
+    EXPECT_FALSE(RectanguloEnContorno(100, 100, 5, 5, derecha.data(), 4));
+    EXPECT_FALSE(RectanguloEnContorno(-20, -20, 5, 5, derecha.data(), 4));
     EXPECT_FALSE(RectanguloEnContorno(2, 2, 3, 3, nullptr, 4));
     EXPECT_FALSE(RectanguloEnContorno(2, 2, 3, 3, kCuadradoContornos.data(), 0));
     // Extreme corners are summed as floats, never overflowing.

@@ -408,6 +408,63 @@ TEST_F(PathToolTest, RutaEligeElTramoMasCorto) {
     EXPECT_EQ(motor.ordenes, 0);
 }
 
+TEST_F(PathToolTest, RutaSaleDelVolumenDeOtroOcupante) {
+    // A comrade of radius 12 stands at (45, 50): the owner at (50, 50) is inside his volume. The
+    // owner stands in his own volume too, which moves nothing.
+    ColisionCilindro cuerpo, propio;
+    ASSERT_EQ(cuerpo.Set(60, 12), 0);
+    ASSERT_EQ(propio.Set(60, 12), 0);
+    Bicho otro;
+    otro.pos[0] = 45, otro.pos[1] = 50;
+    otro.volumen = &cuerpo;
+    otro.escenario = bicho.escenario = P(0)->GetSector()->GetIndice();
+    bicho.volumen = &propio;
+    Ocupante o, yo;
+    o.SetBicho(&otro);
+    yo.SetBicho(&bicho);
+    P(0)->ocupantes = {yo, o};
+    P(0)->flags |= PoligonoSuelo::kConOcupantes;
+    const float destino[3] = {250, 50, 0};
+    struct Caso {
+        const char* nombre;
+        float x, y, inicio;
+    };
+    const Caso casos[] = {
+        {"inside him: out along the line from his axis", 50, 50, 57.1f},
+        {"on his axis: out along x", 45, 50, 57.1f},
+        {"outside him: where he stands", 30, 50, 30.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bicho.pos[0] = c.x, bicho.pos[1] = c.y;
+        ASSERT_EQ(tool->IniciaRuta(TMOV_ALIADO, 3.5f, 0, 0, 0.0f, 0), 0);
+        ASSERT_EQ(tool->AddTramo(P(2), destino), 0);
+        TramoCamino* t = tool->GetTramoActual(0, nullptr);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->inicio[0], c.inicio, 1e-3);
+        EXPECT_FLOAT_EQ(t->inicio[1], 50);
+        EXPECT_EQ(t->cabeza.objeto, P(0));
+        EXPECT_NEAR(t->GetLongitud(), 250 - c.inicio, 1e-3);
+        tool->VaciaTramos();
+    }
+    // Moved out across the square's border, the start is found on the square beyond.
+    otro.pos[0] = 95;
+    bicho.pos[0] = 98;
+    ASSERT_EQ(tool->IniciaRuta(TMOV_ALIADO, 3.5f, 0, 0, 0.0f, 0), 0);
+    ASSERT_EQ(tool->AddTramo(P(2), destino), 0);
+    TramoCamino* t = tool->GetTramoActual(0, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(t->inicio[0], 107.1f, 1e-3);
+    EXPECT_EQ(t->cabeza.objeto, P(1));
+    tool->VaciaTramos();
+    // The route start itself stays where the owner stood, and nobody moved.
+    EXPECT_EQ(bicho.pos[0], 98.0f);
+    EXPECT_EQ(motor.ordenes, 0);
+    P(0)->ocupantes.clear();
+    P(0)->flags &= ~PoligonoSuelo::kConOcupantes;
+    bicho.volumen = nullptr;
+}
+
 namespace {
 
 // Two rows of three squares; the bottom middle one is closed, so the bottom row's far square is

@@ -183,7 +183,34 @@ TEST_F(CargaVolumenes, Poly3dSiluetaDeFrente) {
     EXPECT_TRUE(v->TestPuntoContorno(f, Point{0, -15}, Point{}));
     EXPECT_FALSE(v->TestPuntoContorno(f, Point{25, -15}, Point{}));
     EXPECT_TRUE(v->TestRectanguloContorno(f, RectPantalla{15, -40, 20, 20}, Point{}));
-    EXPECT_FALSE(v->TestRectanguloContorno(f, RectPantalla{25, -40, 20, 20}, Point{}));
+    // Beside it, but on the line of its top edge.
+    EXPECT_TRUE(v->TestRectanguloContorno(f, RectPantalla{25, -40, 20, 20}, Point{}));
+    EXPECT_FALSE(v->TestRectanguloContorno(f, RectPantalla{25, 5, 20, 20}, Point{}));
+}
+
+TEST_F(CargaVolumenes, Poly3dRectanguloPorLasLineasDeSuSilueta) {
+    auto v = Carga("Poly3d", "[ .RECT [ .ANCHURA 20 .LONGITUD 40 ] .ALTURA 30 ]");
+    // Seen 30 degrees from above: the silhouette runs from (-20, 5) right to (20, 5) and back along
+    // the top at y -30.98, turning right on the screen as every silhouette does.
+    GEProyeccion p;
+    p.Init(0, AnguloDeGrados(30), Vec3{});
+    struct Caso {
+        const char* nombre;
+        RectPantalla r;
+        bool toca;
+    };
+    const Caso casos[] = {
+        {"wholly inside", {-5, -15, 10, 10}, true},
+        {"holding a corner", {15, 0, 10, 10}, true},
+        {"beside it on its bottom edge's line", {30, 0, 10, 10}, true},
+        {"beside it on its right side's line", {15, 40, 10, 10}, true},
+        {"off every line", {30, 10, 10, 10}, false},
+        {"below it", {-5, 10, 10, 10}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(v->TestRectanguloContorno(p, c.r, Point{}), c.toca);
+    }
 }
 
 TEST_F(CargaVolumenes, PolySapeloAbsolutoTomaElTercero) {
