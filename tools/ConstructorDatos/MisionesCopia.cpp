@@ -140,7 +140,9 @@ std::string TextoMisionAndenDemo() {
 // under a shadow light in FOCOS; the training ground with a Japanese rifleman and sniper in TIRADORES; the training
 // ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
 // CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and with a
-// soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA.
+// soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA; the
+// trench's allied soldier unseen until his first order in SIGILO; the militia's harbour with a sentry whose script
+// hides his kind for a while in VELO; GUIADO's walk made undetectable first in OCULTO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -210,7 +212,10 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CANALON", "CANALON", TextoMisionCanalonDemo, true},
                          {"ACCESOS", "ACCESOS", TextoMisionAccesosDemo, true},
                          {"FANTASMA", "FANTASMA", TextoMisionFantasmaDemo, true},
-                         {"PENUMBRA", "PENUMBRA", nullptr, true}};
+                         {"PENUMBRA", "PENUMBRA", nullptr, true},
+                         {"SIGILO", "SIGILO", TextoMisionSigiloDemo, true},
+                         {"VELO", "VELO", TextoMisionVeloDemo, true},
+                         {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
