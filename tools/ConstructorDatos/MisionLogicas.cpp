@@ -114,13 +114,19 @@ std::string TextoMisionRelevoDemo() {
     return t;
 }
 
-std::string TextoMisionGuiadoDemo() {
+namespace {
+
+// The harbour with COMANDO walked west along the quay by a group's script; with oculto the script
+// first makes him undetectable.
+std::string TextoMisionGuiado(bool oculto) {
     std::string t = ConLogica(".LOCAL [ .MISION NINGUNA ]");
     const std::string grupo =
         "[ .NOMBRE GUIA_COMANDO .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
         "      .MIEMBROS ( COMANDO ) .FLAGS_ESTADO_PUBLICO ( )\n"
         "      .SCRIPTS ( [ .NOMBRE PASEO .SIMPLE 1\n"
-        "        .ORDENES ( ! LANZA_EVENTO PASE ! IRAPOS ( 560 150 0 PUERTO1 ) ! SET_ANGULO 180 ! LANZA_EVENTO LLEG\n"
+        "        .ORDENES ( ! LANZA_EVENTO PASE " +
+        std::string(oculto ? "! SET_INVISIBLE TRUE " : "") +
+        "! IRAPOS ( 560 150 0 PUERTO1 ) ! SET_ANGULO 180 ! LANZA_EVENTO LLEG\n"
         "          ! ESPERAR_INFINITO ) ] )\n"
         "      .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0\n"
         "        .ORDENES ( ! ESPERAR_TIEMPO 20 ! LANZAR_SCRIPT PASEO ( CUALQUIERA CANT 1 ) ! ESPERAR_INFINITO ) ] ]\n"
@@ -134,6 +140,12 @@ std::string TextoMisionGuiadoDemo() {
         return {};
     return t;
 }
+
+} // namespace
+
+std::string TextoMisionGuiadoDemo() { return TextoMisionGuiado(false); }
+
+std::string TextoMisionOcultoDemo() { return TextoMisionGuiado(true); }
 
 std::string TextoMisionRescateDemo() {
     std::string t = ConLogica(

@@ -19,6 +19,8 @@ std::string TextoMisionDocumentosDemo();
 std::string TextoMisionRelevoDemo();
 // GUIADO: the harbour with COMANDO in a script group whose program walks him west along the quay.
 std::string TextoMisionGuiadoDemo();
+// GUIADO whose script first makes COMANDO undetectable (SET_INVISIBLE TRUE).
+std::string TextoMisionOcultoDemo();
 // RESCATE: the logic RY, with its flags, the two escape groups (empty) and no invasion waves.
 std::string TextoMisionRescateDemo();
 // RY: the rescue in its own folder, with the collection's three pieces on the quay east of COMANDO, the

@@ -48,6 +48,15 @@ const char* const kGrupoRondero =
     "        .SCRIPTS ( [ .NOMBRE RONDA .SIMPLE 1 .ORDENES ( ! USA_RUTA PATRULLA ! ESPERAR_INFINITO ) ] )\n"
     "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT RONDA ! ESPERAR_INFINITO ) ] ]\n";
 
+// The sentry's group: his script takes his kind out of others' sight for 100 ticks, then gives it back.
+const char* const kGrupoVelo =
+    "      # The sentry's group: unseen as a soldier for 100 ticks, then seen again.\n"
+    "      [ .NOMBRE VELO_SOLDADO .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+    "        .MIEMBROS ( SOLDADO1 ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+    "        .SCRIPTS ( [ .NOMBRE VELO .SIMPLE 1\n"
+    "          .ORDENES ( ! SET_INVISIBLE TRUE ! ESPERAR_TIEMPO 100 ! SET_INVISIBLE FALSE ! ESPERAR_INFINITO ) ] )\n"
+    "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT VELO ! ESPERAR_INFINITO ) ] ]\n";
+
 } // namespace
 
 std::string TextoMisionMiliciaDemo() {
@@ -58,5 +67,13 @@ std::string TextoMisionMiliciaDemo() {
     const size_t g = t.find("      # The yard's harbour worker waits where he stands.\n");
     if (g == std::string::npos) return {};
     t.insert(g, kGrupoRondero);
+    return t;
+}
+
+std::string TextoMisionVeloDemo() {
+    std::string t = TextoMisionMiliciaDemo();
+    const size_t g = t.find("      # The yard's harbour worker waits where he stands.\n");
+    if (t.empty() || g == std::string::npos) return {};
+    t.insert(g, kGrupoVelo);
     return t;
 }

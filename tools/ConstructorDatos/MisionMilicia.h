@@ -7,3 +7,7 @@
 // MILICIANO, his bazooka BAZOOKA_M1 in his pocket) at the yard's east end, facing west, and the
 // quay worker RONDERO1 whose script group RONDA_MILICIA walks him along the route PATRULLA.
 std::string TextoMisionMiliciaDemo();
+
+// The militia's harbour with the sentry SOLDADO1 led by the script group VELO_SOLDADO, whose script
+// makes him unseen as a soldier (SET_INVISIBLE) for 100 ticks and then seen again.
+std::string TextoMisionVeloDemo();

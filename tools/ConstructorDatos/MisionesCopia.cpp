@@ -143,7 +143,9 @@ std::string TextoMisionAndenDemo() {
 // CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and with a
 // soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA; the
 // climbing ground with a railing on the top of the platform's wall in PRETIL; the climbing ground with a ladder
-// over the roof's parapet in AZOTEA.
+// over the roof's parapet in AZOTEA; the trench's allied soldier unseen until his first order in SIGILO; the
+// militia's harbour with a sentry whose script hides his kind for a while in VELO; GUIADO's walk made undetectable
+// first in OCULTO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -215,7 +217,10 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"FANTASMA", "FANTASMA", TextoMisionFantasmaDemo, true},
                          {"PENUMBRA", "PENUMBRA", nullptr, true},
                          {"PRETIL", "PRETIL", TextoMisionPretilDemo, true},
-                         {"AZOTEA", "AZOTEA", TextoMisionAzoteaDemo, true}};
+                         {"AZOTEA", "AZOTEA", TextoMisionAzoteaDemo, true},
+                         {"SIGILO", "SIGILO", TextoMisionSigiloDemo, true},
+                         {"VELO", "VELO", TextoMisionVeloDemo, true},
+                         {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -211,6 +211,7 @@ public:
     int32_t camaraDefecto = 1;
     uint8_t sonidoPasosAmplio = 0;
     float alturaVisionDummys[4] = {};
+    // The reach factors of a vision looking out of a window of levels 0 to 3.
     float pasosZoom[4] = {};
     float posDefecto[3] = {};
     float posGiro[3] = {};

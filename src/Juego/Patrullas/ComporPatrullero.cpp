@@ -367,12 +367,15 @@ void ComporPatrullero::EjecutaAviso() {
         return;
     }
     switch (t) {
+        // The patrol soldier's kind bit goes with it into the kind mask others' visions read.
         case 1:
             bicho->flagsControl &= ~kControlCondicion;
+            bicho->flagsVisibilidad &= ~kControlCondicion;
             estado = EPR_CONDICION_BORRADA;
             break;
         case 2:
             bicho->flagsControl |= kControlCondicion;
+            bicho->flagsVisibilidad |= kControlCondicion;
             estado = EPR_CONDICION_MARCADA;
             break;
         case 3: estado = EPR_QUIETO; break;

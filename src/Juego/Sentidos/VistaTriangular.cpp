@@ -29,7 +29,7 @@ constexpr double kRadPorAngulo = kPi / 2147483648.0;
 constexpr float kBonoMemoria2 = 2.25f;
 constexpr float kNocheCerca = 0.017777778f;
 constexpr float kNocheLejos = 0.11111111f;
-// The reach of a vision at windows of levels 0 to 3.
+// The reach of a vision at windows of levels 0 to 3 when the owner's scenario is not at hand.
 constexpr float kFactoresVentana[4] = {1.0f, 1.25f, 1.5f, 1.75f};
 
 // Physical states.
@@ -186,7 +186,10 @@ int32_t VistaTriangular::NivelVentana() const {
 
 float VistaTriangular::FactorVentana() const {
     const int32_t nivel = NivelVentana();
-    return nivel >= 0 ? kFactoresVentana[nivel] : 1.0f;
+    if (nivel < 0) return 1.0f;
+    // The owner's scenario keeps the factors of the four levels (its saved record carries them).
+    const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(dueno->escenario) : nullptr;
+    return e ? e->pasosZoom[nivel] : kFactoresVentana[nivel];
 }
 
 bool VistaTriangular::EnDireccion(const float p[3], const OrigenVista& o) const {

@@ -314,11 +314,15 @@ void ComporAlemanScript::EjecutaInstruccion() {
             break;
         }
         case INS_SET_INVISIBLE:
+            // The soldier's kind bits, in the control word and in the kind mask others' visions read.
             if (bicho) {
-                if (is.GetArgEntero(0))
+                if (is.GetArgEntero(0)) {
                     bicho->flagsControl &= ~(kControlInvisible | kControlScriptOcupado);
-                else
+                    bicho->flagsVisibilidad &= ~(kControlInvisible | kControlScriptOcupado);
+                } else {
                     bicho->flagsControl |= kControlInvisible;
+                    bicho->flagsVisibilidad |= kControlInvisible;
+                }
             }
             ContinuaScript();
             break;

@@ -347,11 +347,14 @@ TEST_F(VigilanciaPatrullero, LasOrdenesCortasYSuEstado) {
         c->RecibeAviso(Orden(k.tipo, ComporPatrullero::EsTipoObjetivo(k.tipo) ? objetivo : nullptr));
         EXPECT_EQ(c->estado, k.estado);
         EXPECT_FALSE(c->flags & ComporPatrullero::kHecho);
+        // The condition bit is the patrol soldier's kind, in the kind mask others' visions read too.
         if (k.tipo == 1) {
             EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlCondicion);
+            EXPECT_FALSE(b->GetBitsTipo() & ComporPatrullero::kControlCondicion);
         }
         if (k.tipo == 2) {
             EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlCondicion);
+            EXPECT_TRUE(b->GetBitsTipo() & ComporPatrullero::kControlCondicion);
         }
         // Those done at once are done when their animation ends; the others still run then.
         Tick(c);

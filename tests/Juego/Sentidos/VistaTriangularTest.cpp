@@ -7,6 +7,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
@@ -535,4 +536,43 @@ TEST_F(VistaPrueba, DeNocheUnPuntoIluminadoMasAllaDeLasBandas) {
     const float m[3] = {o.pos[0] + medio, o.pos[1], 0};
     EXPECT_TRUE(vista.VeePosicion(m, pol, o, claro, false)) << "within the far band, unlit";
     mundo.QuitaLuz(luz);
+}
+
+// Looking out of a window with clipping on, the reach grows by the factor the owner's scenario
+// keeps for the window's level; a saved scenario record may carry factors of its own.
+TEST_F(VistaPrueba, AlcanceDesdeVentanaSegunElEscenario) {
+    // The window the soldier looks out of stands where he does and faces his way.
+    Bicho ventana{"VENTANA1"};
+    ventana.tipo = TPB_VENTANA;
+    auto* datos = new DatosVentana;
+    datos->pos[0] = soldado.pos[0], datos->pos[1] = soldado.pos[1];
+    datos->poligono = soldado.poligono;
+    datos->angulo = soldado.angulo;
+    ventana.datosTipo = datos;
+    soldado.ventana = &ventana;
+    vista.recorteVentana = 1;
+    struct Caso {
+        const char* nombre;
+        int32_t piso;
+        float factorEscenario;
+        float alcance;
+    } casos[] = {
+        {"level 0, defaults", 0, 0, kAlcance},         {"level 2, defaults", 2, 0, kAlcance * 1.5f},
+        {"level 3, defaults", 3, 0, kAlcance * 1.75f}, {"level 2, the scenario's 3", 2, 3.0f, kAlcance * 3.0f},
+        {"level 4: none", 4, 3.0f, kAlcance},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escenarios.escenarios[0].Limpia();
+        if (c.factorEscenario > 0 && c.piso < 4) escenarios.escenarios[0].pasosZoom[c.piso] = c.factorEscenario;
+        datos->piso = c.piso;
+        Recalcula();
+        EXPECT_FLOAT_EQ(vista.GetAlcance(), c.alcance);
+    }
+    vista.recorteVentana = 0;
+    Recalcula();
+    EXPECT_FLOAT_EQ(vista.GetAlcance(), kAlcance) << "without clipping the window gives no factor";
+    soldado.ventana = nullptr;
+    ventana.datosTipo = nullptr;
+    delete datos;
 }

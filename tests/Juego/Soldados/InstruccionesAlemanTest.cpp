@@ -1185,3 +1185,19 @@ TEST_F(ScriptSoldado, MientrasCorreElScriptSusFlagsDicenSiPuedeMoverse) {
     s.flags |= 0x4u;
     EXPECT_TRUE(s.PuedeMoverse());
 }
+
+// SET_INVISIBLE takes the soldier's kind bits (0x1 and the busy 0x400) out of his control word and
+// of the kind mask others' visions read, and FALSE gives 0x1 back, both at once.
+TEST_F(ScriptSoldado, SetInvisibleQuitaYDevuelveSuTipo) {
+    b.flagsControl |= 0x1 | 0x400;
+    b.flagsVisibilidad |= 0x1 | 0x400;
+    Lanza("! SET_INVISIBLE TRUE ! ESPERAR_INFINITO");
+    EXPECT_EQ(Codigo(), '$') << "done at once";
+    EXPECT_EQ(b.flagsControl & 0x401u, 0u);
+    EXPECT_EQ(b.GetBitsTipo() & 0x401u, 0u) << "others no longer see a soldier";
+    Lanza("! SET_INVISIBLE FALSE ! ESPERAR_INFINITO");
+    EXPECT_EQ(b.flagsControl & 0x401u, 0x1u);
+    EXPECT_EQ(b.GetBitsTipo() & 0x401u, 0x1u);
+    Lanza("! SET_INVISIBLE ! ESPERAR_INFINITO");
+    EXPECT_EQ(b.GetBitsTipo() & 0x1u, 0u) << "TRUE by default";
+}
