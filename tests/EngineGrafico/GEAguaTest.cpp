@@ -2,6 +2,7 @@
 // binding, the water kernels and the viewpoint pictures' water in every mode, and the demo
 // harbour's water through its scene.
 #include "ConstructorDatos/EscritorAgua.h"
+#include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/GEAgua.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEImagenFondo.h"
@@ -591,14 +592,17 @@ TEST(EscenaDemo, ElPuertoAbreSuAguaYLaSustituta) {
                       "DATA\\MISIONES\\PUERTO\\PUERTO1.DES", nullptr, 1),
               0);
     ASSERT_TRUE(e.agua.IsAbierta());
+    // The basin's rows on the harbour's picture, its world moved down.
+    const float basin = 300.0f + float(kBajadaMapaDemo);
     for (int i = 0; i < 2; i++) {
         GEImagenFondoRLE* im = e.GetPuntoVista(i)->imagenRLE;
         ASSERT_NE(im, nullptr);
         ASSERT_EQ(im->GetNumAgua(), 2);
-        EXPECT_TRUE(im->MarcaRect(0.0f, 300.0f, 640.0f, 180.0f));
+        EXPECT_TRUE(im->MarcaRect(0.0f, basin, 640.0f, 180.0f));
+        EXPECT_FALSE(im->MarcaRect(0.0f, 0.0f, 640.0f, float(kBajadaMapaDemo))) << "no water north of the harbour";
         // Every water column of a row is drawn in mode 1.
         std::vector<uint16_t> d(640, 0x0001);
-        im->GetSpan(1, 32, 0, 0)(*im, 400, d.data(), 640, 0, 0, nullptr, nullptr);
+        im->GetSpan(1, 32, 0, 0)(*im, 400 + kBajadaMapaDemo, d.data(), 640, 0, 0, nullptr, nullptr);
         for (int32_t x = 80; x < 560 + 40 * i; x++) ASSERT_NE(d[size_t(x)], 0x0001) << i << " " << x;
         EXPECT_EQ(d[10], 0x0001);
     }

@@ -362,7 +362,7 @@ TEST_F(Cache, MapaDeEstadosYAjustePunto) {
 
 TEST(GECacheTiles, LaDemoPorElHiloIgualALaReferencia) {
     DirTemporal dir;
-    const std::vector<uint8_t> f = EscribeFicheroTiles(FicheroTilesDemo(2));
+    const std::vector<uint8_t> f = EscribeFicheroTiles(FicheroTilesDemo(2, kLienzoPropioDemo));
     CargadorPrueba cargador;
     ASSERT_TRUE(cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida));
     ASSERT_TRUE(cargador.AddFichero(0, Escribe(dir, "PUERTO1.FCD", f).c_str(), nullptr));
@@ -390,7 +390,7 @@ TEST(GECacheTiles, LaDemoPorElHiloIgualALaReferencia) {
         cache.Draw(&l.area, 0.0f, 0.0f, 0);
         uint32_t W, H;
         const std::vector<uint16_t> ref = Referencia(f, uint32_t(k.pv), k.entrada, W, H);
-        ASSERT_EQ(W, uint32_t(float(kAnchoMapaDemo) * k.escala));
+        ASSERT_EQ(W, uint32_t(float(kLienzoPropioDemo.ancho) * k.escala));
         // The part of the map the 640 x 480 view shows.
         const uint32_t w = std::min(W, 640u), h = std::min(H, 480u);
         std::vector<uint16_t> visto;

@@ -3,6 +3,7 @@
 #include "EngineGrafico/GEFondoObjetos.h"
 
 #include "ConstructorDatos/EscritorEscena.h"
+#include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEVista.h"
@@ -165,7 +166,8 @@ TEST(GEFondoObjetos, ImagenDeLaHuellaRecortadaPorLasMascaras) {
 TEST(GEFondoObjetos, LaVistaDibujaLasHuellasDondeCaen) {
     FicherosTemporales tmp;
     ServiciosEscenaPrueba servicios;
-    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+    std::vector<uint8_t> b =
+        EscribeEscena(EscenaDemo(2, kLienzoPropioDemo.ancho, kLienzoPropioDemo.alto, kLienzoPropioDemo.bajada));
     ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
     GEEscena e;
     ASSERT_EQ(e.Carga("P.ESC", 1, "", "", "", nullptr, 1), 0);

@@ -62,11 +62,13 @@ void Dimensiona(GEVista& v, int32_t w, int32_t h) {
     v.altoMundo = float(h) * v.escalaInversa;
 }
 
-// The demo scenario (scene file version 2) loaded without tiles, its first viewpoint in a view.
+// The demo scenario (scene file version 2, on the harbour's own drawing: the view's corner is the
+// quay's) loaded without tiles, its first viewpoint in a view.
 class VistaDemo : public testing::Test {
 protected:
     void SetUp() override {
-        std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+        std::vector<uint8_t> b =
+            EscribeEscena(EscenaDemo(2, kLienzoPropioDemo.ancho, kLienzoPropioDemo.alto, kLienzoPropioDemo.bajada));
         ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
         ASSERT_EQ(escena.Carga("P.ESC", 1, "", "", "", nullptr, 1), 0);
         v = escena.CreaVista();
@@ -375,7 +377,8 @@ TEST_F(VistaDemo, MasDeMilVisiblesSeDibujan) {
 TEST(GEVista, ClimaDeLaVista) {
     FicherosTemporales tmp;
     ServiciosEscenaPrueba servicios;
-    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+    std::vector<uint8_t> b =
+        EscribeEscena(EscenaDemo(2, kLienzoPropioDemo.ancho, kLienzoPropioDemo.alto, kLienzoPropioDemo.bajada));
     ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
     GEEscena e;
     ASSERT_EQ(e.Carga("P.ESC", 1, "", "", "", nullptr, 1), 0);
@@ -437,16 +440,17 @@ void GrabaReferencia(const std::vector<uint16_t>& px) {
     f.write(reinterpret_cast<const char*>(z.data()), std::streamsize(n));
 }
 
-// The demo's first scene and its tiles (and its water, when asked) written in the folder, and the
-// loader queued on the tiles.
+// The demo's first scene and its tiles (and its water, when asked) on the harbour's own drawing
+// written in the folder, and the loader queued on the tiles.
 bool PreparaEscenaDemo(const FicherosTemporales& tmp, tiles_prueba::CargadorPrueba& cargador, bool agua) {
-    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
-    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
+    std::vector<uint8_t> b =
+        EscribeEscena(EscenaDemo(2, kLienzoPropioDemo.ancho, kLienzoPropioDemo.alto, kLienzoPropioDemo.bajada));
+    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2, kLienzoPropioDemo));
     if (!EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()) ||
         !EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()))
         return false;
     if (agua) {
-        std::vector<uint8_t> a = EscribeAgua(AguaDemo(false));
+        std::vector<uint8_t> a = EscribeAgua(AguaDemo(false, kLienzoPropioDemo.bajada));
         if (!EscribeFicheroDatos(tmp.Dir() / "PUERTO1.H2O", a.data(), a.size())) return false;
     }
     return cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida) &&

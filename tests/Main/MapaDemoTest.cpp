@@ -83,7 +83,11 @@ double DiferenciaMedia(const std::vector<uint32_t>& a, const std::vector<uint32_
 }
 
 // The first row of the demo picture's basin.
-constexpr int32_t kFilaAguaDemo = 320;
+constexpr int32_t kFilaAguaDemo = 320 + kBajadaMapaDemo;
+
+// The middle of the harbour's own drawing on the picture.
+constexpr float kMedioPropioX = float(kAnchoPropioDemo) / 2,
+                kMedioPropioY = float(kAltoPropioDemo) / 2 + kBajadaMapaDemo;
 
 // The items panel's windows are hidden: the pictures compared are the map's.
 void OcultaPanelMapaDemo() {
@@ -184,7 +188,7 @@ protected:
             if (!app.EjecutaFrames(1)) return c;
         Visor* p = Principal();
         if (!p || !p->vista || !p->vista->IsPreparadaPara(1)) return c;
-        p->CentraEnVista(float(kAnchoMapaDemo) / 2, float(kAltoMapaDemo) / 2);
+        p->CentraEnVista(kMedioPropioX, kMedioPropioY);
         OcultaPanelMapaDemo();
         if (!app.EjecutaFrames(2)) return c;
         for (bool acerca : pasos) {
@@ -595,9 +599,9 @@ TEST_F(MapaDemo, LasTeclasYLaRuedaCambianElZoomYLoDevuelven) {
         const Captura fuera = EjecutaZoom({false}, rueda);
         const Captura vuelta = EjecutaZoom({false, true}, rueda);
         for (const Captura* c : {&quieta, &fuera, &vuelta}) ASSERT_EQ(c->pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
-        // The view stands in the middle of the map, where zooming out needs no move.
-        EXPECT_EQ(quieta.origenX, float(kAnchoMapaDemo - kAnchoMapa) / 2);
-        EXPECT_EQ(quieta.origenY, float(kAltoMapaDemo - kAltoMapa) / 2);
+        // The view stands in the middle of the harbour's own drawing, where zooming out needs no move.
+        EXPECT_EQ(quieta.origenX, kMedioPropioX - float(kAnchoMapa) / 2);
+        EXPECT_EQ(quieta.origenY, kMedioPropioY - float(kAltoMapa) / 2);
         EXPECT_LT(fuera.escala, quieta.escala);
         EXPECT_EQ(vuelta.escala, quieta.escala);
         // Back at the same place, but for the rounding of a pixel.

@@ -264,8 +264,8 @@ protected:
         c.pixels = LeeBmpModelosPuerto(ruta);
         return c;
     }
-    // The demo's vehicle run to its end, the jeep parked on the yard (beyond the top of the quay's
-    // picture) and brought at tick 250 to "x" 150 on the quay, in the opening view; hidden then when
+    // The demo's vehicle run to its end, the jeep parked on the yard (north of the opening view) and
+    // brought at tick 250 to "x" 150 on the quay, in the opening view; hidden then when
     // "oculto". The first point is the jeep's on the screen.
     Foto CapturaJeep(const std::string& nombre, int32_t x, bool oculto) {
         Foto c;

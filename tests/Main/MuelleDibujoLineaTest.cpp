@@ -81,8 +81,8 @@ protected:
     std::map<std::string, std::string> entorno_;
 };
 
-// The yard's barrel and crate stand beyond the harbour picture's reach: they are brought to the
-// quay's corner, where the view shows them.
+// The yard's barrel and crate are brought to the quay's corner, where the view scrolled west shows
+// them beside the lamp.
 constexpr const char* kPatioAlMuelle =
     "2 TELEPORTA BARRIL_PATIO 90 80 0 PUERTO1\n2 TELEPORTA CAJA_PATIO 120 80 0 PUERTO1\n";
 

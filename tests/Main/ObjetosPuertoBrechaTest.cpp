@@ -1,6 +1,7 @@
 // The demo's orders script OBJETOS.ORD played in-process: the warehouse wall on screen before and
 // after the grenade breaches it, the main viewer laid on the same spot for both pictures.
 #include "comun/DemoEnProceso.h"
+#include "ConstructorDatos/EscritorTiles.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -56,9 +57,9 @@ protected:
         return p && p->vista ? p : nullptr;
     }
 
-    // Plays the script for the ticks, then lays the main viewer on the map's top-left screen, where
-    // the warehouse's wall and the basin show, and reads the captured frame. "movido" tells whether
-    // the viewer had left the centre it showed a few ticks in.
+    // Plays the script for the ticks, then lays the main viewer on the harbour's own top-left
+    // screen, where the warehouse's wall and the basin show, and reads the captured frame. "movido"
+    // tells whether the viewer had left the centre it showed a few ticks in.
     std::vector<uint32_t> Ejecuta(int32_t ticks, bool& movido) {
         const std::string ruta = dir_ / ("c" + std::to_string(ticks) + ".bmp");
         Aplicacion app;
@@ -78,7 +79,7 @@ protected:
         if (!visto || !Principal()) return {};
         Principal()->GetCentroVista(fin);
         movido = fin[0] != inicio[0] || fin[1] != inicio[1];
-        Principal()->CentraEnVista(float(kAnchoBrecha) / 2, float(kAltoBrecha) / 2);
+        Principal()->CentraEnVista(float(kAnchoBrecha) / 2, float(kAltoBrecha) / 2 + float(kBajadaMapaDemo));
         // The run ends by itself once the capture is written.
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }

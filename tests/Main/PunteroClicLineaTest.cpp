@@ -43,16 +43,17 @@ const Nivel kNiveles[] = {
       {580, 80, "salida norte", true},
       {540, 120, "salida centro", true},
       {615, 215, "franja", true}}},
+    // Zoomed out the view keeps its middle, over the quay.
     {"zoom alejado",
      1,
-     {{60, 140, "muelle", false},
-      {140, 90, "agua", false},
-      {190, 110, "escalon", false},
-      {260, 40, "plataforma", false},
-      {460, 150, "salida", true},
-      {500, 60, "salida norte", true},
-      {470, 100, "salida centro", true},
-      {550, 140, "franja", true}}},
+     {{60, 212, "muelle", false},
+      {140, 162, "agua", false},
+      {190, 182, "escalon", false},
+      {260, 112, "plataforma", false},
+      {460, 222, "salida", true},
+      {500, 132, "salida norte", true},
+      {470, 172, "salida centro", true},
+      {550, 212, "franja", true}}},
 };
 
 constexpr int kTicksCorto = 6;   // between clicks whose walk is not followed

@@ -3,6 +3,8 @@
 // night water palettes.
 #pragma once
 
+#include "ConstructorDatos/EscritorTiles.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,4 +50,4 @@ SuperficieAguaEscrita SuperficieRectangular(const std::string& nombre, uint32_t 
 
 // The demo harbour's water (sustituta: the oily substitute water).
 // bajada: the rows the harbour's world is moved down its picture (GLOBO's larger one).
-AguaEscrita AguaDemo(bool sustituta, int32_t bajada = 0);
+AguaEscrita AguaDemo(bool sustituta, int32_t bajada = kBajadaMapaDemo);

@@ -258,7 +258,9 @@ std::vector<uint8_t> EscribeDescripcion(const DescripcionEscrita& d) {
     return w.Datos();
 }
 
-EscenaEscrita EscenaDemo(uint32_t version) { return EscenaDemo(version, kAnchoMapaDemo, kAltoMapaDemo, 0); }
+EscenaEscrita EscenaDemo(uint32_t version) {
+    return EscenaDemo(version, kAnchoMapaDemo, kAltoMapaDemo, kBajadaMapaDemo);
+}
 
 EscenaEscrita EscenaDemo(uint32_t version, uint32_t anchoImagen, uint32_t altoImagen, int32_t bajada) {
     EscenaEscrita e;

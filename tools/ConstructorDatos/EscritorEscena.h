@@ -73,7 +73,7 @@ std::vector<uint8_t> MascaraBandasLlena(int32_t ancho, int32_t alto);
 std::vector<uint8_t> MascaraBandas(int32_t ancho, int32_t alto, const std::vector<uint8_t>& plana);
 std::vector<uint8_t> MascaraPlanaLlena(int32_t ancho, int32_t alto);
 
-// The demo scenario: its scene file in a version and its description.
+// The demo scenario: its scene file in a version (on the harbour's picture) and its description.
 EscenaEscrita EscenaDemo(uint32_t version);
 // The same scene on a picture of `ancho` x `alto` with its world moved `bajada` rows down (GLOBO's).
 EscenaEscrita EscenaDemo(uint32_t version, uint32_t ancho, uint32_t alto, int32_t bajada);

@@ -321,7 +321,7 @@ std::vector<uint32_t> PuertoDemo(int pv, const SuelosPuerto& suelos, const Lienz
             else
                 c = Rgb(150 + int((x * 7 + y * 3) % 16), 140 + int((x + y) % 8), 120); // sand
             // What is drawn over the floors stands west of the harbour's own picture's east edge.
-            const bool propio = x < kAnchoMapaDemo;
+            const bool propio = x < kAnchoPropioDemo;
             bool almacen = x >= 100 && x < 280 && f >= 120 && f < 210;
             // The kerb (5 units: 4 rows) along the sand's north edge and the quay's west side.
             bool bordillo = (f >= 240 && f < 244 && (x < 740 || (x >= 1020 && propio))) ||
@@ -402,9 +402,11 @@ FicheroTilesEscrito FicheroTiles(uint32_t version, const SuelosPuerto& suelos, c
 
 } // namespace
 
-FicheroTilesEscrito FicheroTilesDemo(uint32_t version) {
+FicheroTilesEscrito FicheroTilesDemo(uint32_t version) { return FicheroTilesDemo(version, LienzoPuerto{}); }
+
+FicheroTilesEscrito FicheroTilesDemo(uint32_t version, const LienzoPuerto& l) {
     static const SuelosPuerto suelos = LeeSuelosPuerto();
-    return FicheroTiles(version, suelos, LienzoPuerto{});
+    return FicheroTiles(version, suelos, l);
 }
 
 FicheroTilesEscrito FicheroTilesCampoDemo() {

@@ -39,18 +39,26 @@ std::vector<uint8_t> EscribeFicheroTiles(const FicheroTilesEscrito& f);
 
 // The demo scenario's tile file: level ids 0 and 2 for both viewpoints, one substitution.
 // The demo harbour's pre-drawn map at full detail, in pixels; the scene file's pictures match it.
-constexpr uint32_t kAnchoMapaDemo = 1280, kAltoMapaDemo = 960;
+// Its world is moved 320 rows down and it reaches 128 columns east of the harbour's own drawing
+// (1280 x 960, its buildings), so that the yard north-east of the far bank (x 450-1050, y 500-800)
+// lies on it.
+constexpr uint32_t kAnchoMapaDemo = 1408, kAltoMapaDemo = 1280;
+constexpr int32_t kBajadaMapaDemo = 320;
+constexpr uint32_t kAnchoPropioDemo = 1280, kAltoPropioDemo = 960;
 
 // Where the harbour's picture lies: its size in pixels and how many rows its world is moved down
 // (a multiple of 64, so that the tiles keep their content).
 struct LienzoPuerto {
     uint32_t ancho = kAnchoMapaDemo, alto = kAltoMapaDemo;
-    int32_t bajada = 0;
+    int32_t bajada = kBajadaMapaDemo;
 };
 // The balloon's field east of the yard (x 1050-2050, y 150-1150) on the picture.
 constexpr LienzoPuerto kLienzoCampoDemo{2432, 1600, 640};
+// The harbour's own drawing alone, its world not moved: the yard and the north lie off it.
+constexpr LienzoPuerto kLienzoPropioDemo{kAnchoPropioDemo, kAltoPropioDemo, 0};
 
 FicheroTilesEscrito FicheroTilesDemo(uint32_t version);
+FicheroTilesEscrito FicheroTilesDemo(uint32_t version, const LienzoPuerto& l);
 // The same harbour on the larger picture, drawn from the floors of the harbour with the field.
 FicheroTilesEscrito FicheroTilesCampoDemo();
 // The event that opens the breach in the demo's warehouse wall.

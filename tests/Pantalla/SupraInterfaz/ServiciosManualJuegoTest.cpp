@@ -56,7 +56,8 @@ TEST_F(PantallaPuerto, LaMisionYElMundoSeVenDesdeElManual) {
     EXPECT_EQ(giro, 0x80000000u);
     EXPECT_EQ(tipo, 2);
     EXPECT_EQ(ox, 320.0f);
-    EXPECT_EQ(oy, 240.0f);
+    // The harbour's world lies 320 rows down its picture, below the yard.
+    EXPECT_EQ(oy, 560.0f);
     EXPECT_FALSE(servicios->GetDireccion(0, 2, giro, inclinacion, ox, oy, tipo));
     EXPECT_FALSE(servicios->GetDireccion(1, 0, giro, inclinacion, ox, oy, tipo));
     EXPECT_EQ(servicios->GetNumDirecciones(7), 0);
