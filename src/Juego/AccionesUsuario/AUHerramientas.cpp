@@ -17,6 +17,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -288,9 +289,8 @@ void AUUsarSoplete::Efecto() {
         if (soplete && soplete->datosTipo) soplete->datosTipo->palabras[0]--;
     } else {
         o->NotifyEvento(kEventoSoldar, 0);
-        // The padlock, as the door's record has it.
-        const auto* d = o->tipo == TPB_PUERTA ? dynamic_cast<const DatosPuerta*>(o->datosTipo) : nullptr;
-        if (d && d->cerradaMapa) o->NotifyEvento(kEventoCandado, 0);
+        if (g_Mundo && (g_Mundo->GetEstadoPuerta(o->GetNombreToken()) & GestorPuertas::CANDADA))
+            o->NotifyEvento(kEventoCandado, 0);
         if (soplete && soplete->datosTipo) {
             soplete->datosTipo->palabras[0]--;
             soplete->datosTipo->palabras[1] = 1;

@@ -9,6 +9,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Partida/ServiciosPartida.h"
@@ -27,7 +28,15 @@ bool AgachadoTransfer(const Bicho* b) { return b && b->tipoMotor == AUUsarTransf
 } // namespace
 
 bool AUUsarTransfer::IsBloqueada(const Bicho* puerta) {
-    return puerta && ComporPuerta::IsBloqueada(dynamic_cast<const DatosPuerta*>(puerta->datosTipo));
+    constexpr int32_t kMarcas = GestorPuertas::BLOQUEADA | GestorPuertas::CANDADA | GestorPuertas::INUTILIZADA;
+    const auto* d = dynamic_cast<const DatosPuerta*>(puerta->datosTipo);
+    for (const Bicho* b : {puerta, d ? static_cast<const Bicho*>(d->gemela) : nullptr}) {
+        if (!b) continue;
+        const auto* db = dynamic_cast<const DatosPuerta*>(b->datosTipo);
+        if (db && db->cerradaSoplete) return true;
+        if (g_Mundo && (g_Mundo->GetEstadoPuerta(b->GetNombreToken()) & kMarcas)) return true;
+    }
+    return false;
 }
 
 DatosPuerta* AUUsarTransfer::Datos(Bicho* puerta) {

@@ -43,8 +43,8 @@ public:
     Bicho* transfer = nullptr;
 
     static DatosPuerta* Datos(Bicho* puerta);
-    // The door or its twin holds one of its four marks (welded, shut by the map, open or held
-    // open), as its record has them now.
+    // The door or its twin is welded, or the mission's door table holds it blocked, padlocked or
+    // disabled.
     static bool IsBloqueada(const Bicho* puerta);
     // A diving or swimming door gives the character's motor its destination beyond the door
     // (kind 6 or 5) when the motor finds a polygon there; false for any other door.

@@ -29,6 +29,9 @@
 
 namespace {
 
+// Bit 0 of a door's entry in the world's door-state table: locked by the map.
+constexpr int32_t kBitCandado = 0x1;
+
 struct ValorTexto {
     const char* texto;
     int32_t valor;
@@ -70,6 +73,14 @@ bool SerializaListaPuerta(int grabar, StreamGrabacion* s, std::vector<Bicho*>& v
     for (Bicho*& b : v)
         if (SerializaRefBicho(grabar, b, s)) return false;
     return true;
+}
+
+// A door whose map lock is gone leaves no padlock mark in the world's door-state table, which the
+// transfers read.
+void PublicaCandado(const Bicho* puerta, bool cerrada) {
+    if (!g_Mundo || !puerta || cerrada) return;
+    const int32_t marcas = g_Mundo->GetEstadoPuerta(puerta->GetNombreToken());
+    if (marcas & kBitCandado) g_Mundo->SetEstadoPuerta(puerta->GetNombreToken(), marcas & ~kBitCandado);
 }
 
 } // namespace
@@ -313,6 +324,7 @@ void ComporPuerta::PostCargaPartida() {
     hojasCargadas = hojas[0].creado;
     if (hojasCargadas) ColocaHojas();
     if (hojasCargadas) CreaVolumenes();
+    PublicaCandado(bicho, datos.cerradaMapa);
 }
 
 void ComporPuerta::CreaZonaSeleccion() {
@@ -441,12 +453,6 @@ void ComporPuerta::Cierra() {
     if (!datos.AlgunaMarca() && !(g && g->datos.AlgunaMarca())) ResetCaminos();
 }
 
-bool ComporPuerta::IsBloqueada(const DatosPuerta* d) {
-    if (!d) return false;
-    const auto* g = d->gemela ? dynamic_cast<const DatosPuerta*>(d->gemela->datosTipo) : nullptr;
-    return d->AlgunaMarca() || (g && g->AlgunaMarca());
-}
-
 bool ComporPuerta::IsAbierta() const {
     ComporPuerta* g = Gemela();
     return datos.AlgunaMarca() || (g && g->datos.AlgunaMarca());
@@ -521,6 +527,7 @@ void ComporPuerta::Fuerza() {
 void ComporPuerta::Derriba() {
     datos.derribada = 1;
     datos.cerradaEntera = datos.cerradaSoplete = datos.cerradaMapa = datos.forzableAhora = datos.forzable = 0;
+    PublicaCandado(bicho, false);
     estado = DERRIBADA;
     if (hojasCargadas) {
         angulosHoja[0] = anguloAbierta;
@@ -691,6 +698,8 @@ void ComporPuerta::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_DESBLOQUEAR:
             datos.cerradaMapa = 0;
             if (g) g->datos.cerradaMapa = 0;
+            PublicaCandado(bicho, false);
+            if (g) PublicaCandado(g->bicho, false);
             break;
         case EV_DERRIBAR:
             if (bichoRetenido) {

@@ -113,8 +113,6 @@ public:
     void Abre();
     void Cierra();
     bool IsAbierta() const;
-    // Whether the door of the record or its twin holds any of the four marks: no one passes it.
-    static bool IsBloqueada(const DatosPuerta* d);
     void AbreSimple();
     void CierraSimple();
     bool IsAbiertaSimple() const;

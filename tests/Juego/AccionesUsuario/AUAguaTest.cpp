@@ -199,7 +199,6 @@ TEST_F(AUNadarPrueba, Paradas) {
 TEST_F(AUNadarPrueba, PasoAcuatico) {
     Bicho paso{"PASO_AGUA"};
     auto* d = new DatosPuerta;
-    d->abiertaFija = 0; // as a started passage has it
     paso.datosTipo = d;
     d->modoEntrar = 2;
     d->escenario = 1;

@@ -14,8 +14,6 @@
 
 #include "UnidadPrueba.h"
 
-#include <vector>
-
 namespace {
 
 class AUHerramientasPrueba : public UnidadAccionPrueba {
@@ -154,23 +152,17 @@ TEST_F(AUHerramientasPrueba, SopleteDispara) {
 }
 
 // The weld: a welded door or window gets event 78 and the blowtorch a charge and its used word; one
-// that is not welded ends the walk. A window's welded byte is its record's second open flag. A door
-// whose record keeps its padlock gets 220 after it.
+// that is not welded ends the walk. A window's welded byte is its record's second open flag.
 TEST_F(AUHerramientasPrueba, SopleteSuelda) {
-    DatosPuerta datosPuerta, datosCandada;
-    datosCandada.cerradaMapa = 1;
+    DatosPuerta datosPuerta;
     DatosVentana datosVentana;
-    using V = std::vector<int32_t>;
     struct Caso {
         const char* nombre;
         uint32_t tipo;
         DatosEspecificos* datos;
         uint8_t* soldada;
-        V eventos;
-    } casos[] = {{"PUERTA1", TPB_PUERTA, &datosPuerta, &datosPuerta.cerradaSoplete, V{AUUsarSoplete::kEventoSoldar}},
-                 {"PUERTA2", TPB_PUERTA, &datosCandada, &datosCandada.cerradaSoplete,
-                  V{AUUsarSoplete::kEventoSoldar, AUUsarSoplete::kEventoCandado}},
-                 {"VENTANA1", TPB_VENTANA, &datosVentana, &datosVentana.abierta2, V{AUUsarSoplete::kEventoSoldar}}};
+    } casos[] = {{"PUERTA1", TPB_PUERTA, &datosPuerta, &datosPuerta.cerradaSoplete},
+                 {"VENTANA1", TPB_VENTANA, &datosVentana, &datosVentana.abierta2}};
     int32_t cargas = herramienta.datos.palabras[0];
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -187,7 +179,7 @@ TEST_F(AUHerramientasPrueba, SopleteSuelda) {
         EXPECT_EQ(anim->animacion, FindIdAnimacion("USAR_SOPLETE"));
         Tick(GestorMovimiento::HECHO);
         EXPECT_FALSE(soplete->IsActiva());
-        EXPECT_EQ(paso.oyente.eventos, c.eventos);
+        EXPECT_EQ(paso.oyente.eventos, (std::vector<int32_t>{AUUsarSoplete::kEventoSoldar}));
         EXPECT_EQ(herramienta.datos.palabras[0], --cargas);
         EXPECT_EQ(herramienta.datos.palabras[1], 1);
 

@@ -75,8 +75,6 @@ protected:
         puerta.tipo = TPB_PUERTA;
         puerta.datosTipo = &datos;
         datos.escenario = 2;
-        // As the doors stand once started with no marks from the mission.
-        datos.abiertaFija = datosGemela.abiertaFija = 0;
         gemela.datosTipo = &datosGemela;
         datos.gemela = &gemela;
         RegistraBichos(mundo, {bicho.get(), &puerta});
@@ -138,42 +136,28 @@ std::vector<uint8_t> GrabaTransfer(AccionUsuario& a) {
 } // namespace
 
 TEST_F(AUUsarTransferPrueba, PuertaCerradaSeRechazaSalvoConInvulnerable) {
-    // The marks are the doors' records' as they are now: the mission's door table, which the doors
-    // read when they start, is not looked at.
-    enum Marca { NINGUNA, SOLDADA, CANDADA, ABIERTA, FIJA };
     struct Caso {
         const char* nombre;
-        Marca marca, marcaGemela;
-        bool conDatos;
+        bool soldada, conDatos;
         int32_t marcasMision;
         bool invulnerable, invulnerableProtas;
         bool acepta;
     };
     const Caso casos[] = {
-        {"free", NINGUNA, NINGUNA, true, 0, false, false, true},
-        {"welded", SOLDADA, NINGUNA, true, 0, false, false, false},
-        {"padlocked", CANDADA, NINGUNA, true, 0, false, false, false},
-        {"open", ABIERTA, NINGUNA, true, 0, false, false, false},
-        {"held open", FIJA, NINGUNA, true, 0, false, false, false},
-        {"twin welded", NINGUNA, SOLDADA, true, 0, false, false, false},
-        {"twin held open", NINGUNA, FIJA, true, 0, false, false, false},
-        {"padlock gone, table unchanged", NINGUNA, NINGUNA, true, GestorPuertas::CANDADA | GestorPuertas::INUTILIZADA,
-         false, false, true},
-        {"padlocked, switch", CANDADA, NINGUNA, true, 0, true, false, true},
-        {"welded, switch", SOLDADA, NINGUNA, true, 0, true, false, true},
-        {"welded, squad switch", SOLDADA, NINGUNA, true, 0, false, true, true},
-        {"no record", NINGUNA, NINGUNA, false, 0, true, true, false},
-    };
-    auto Pon = [](DatosPuerta& d, Marca m) {
-        d.cerradaSoplete = m == SOLDADA;
-        d.cerradaMapa = m == CANDADA;
-        d.abierta = m == ABIERTA;
-        d.abiertaFija = m == FIJA;
+        {"free", false, true, 0, false, false, true},
+        {"welded", true, true, 0, false, false, false},
+        {"padlocked", false, true, GestorPuertas::CANDADA, false, false, false},
+        {"disabled", false, true, GestorPuertas::INUTILIZADA, false, false, false},
+        {"twin welded", false, true, 0, false, false, false},
+        {"padlocked, switch", false, true, GestorPuertas::CANDADA, true, false, true},
+        {"welded, switch", true, true, 0, true, false, true},
+        {"welded, squad switch", true, true, 0, false, true, true},
+        {"no record", false, false, 0, true, true, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Pon(datos, c.marca);
-        Pon(datosGemela, c.marcaGemela);
+        datos.cerradaSoplete = c.soldada;
+        datosGemela.cerradaSoplete = !std::strcmp(c.nombre, "twin welded");
         puerta.datosTipo = c.conDatos ? &datos : nullptr;
         mundo.estadosPuertas.clear();
         if (c.marcasMision) mundo.SetEstadoPuerta("PU_PRUEBA", c.marcasMision);

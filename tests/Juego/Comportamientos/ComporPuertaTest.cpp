@@ -203,24 +203,17 @@ TEST_F(Puerta, CerradaPorElMapaOConSopleteNuncaSeAbre) {
     }
 }
 
-TEST_F(Puerta, DesbloqueadaQuitaSuCandadoYElDeSuGemelaSinTocarLaTabla) {
-    // The padlock goes from both records; the mission's table keeps what it gave, which no one
-    // reads after the doors start.
+TEST_F(Puerta, DesbloqueadaQuitaSuCandadoDeLaTablaDelMundo) {
+    // The padlock mark goes, the other marks stay; a door the table does not name adds nothing.
     mundo.SetEstadoPuerta("PUERTA1", 0x1 | 0x40);
     compor = Crea(puerta, kSimple);
-    otra = Crea(gemela, kSimple);
-    compor->Mensaje(ComporPuerta::EV_GEMELA, reinterpret_cast<intptr_t>(&gemela));
-    otra->Mensaje(ComporPuerta::EV_GEMELA, reinterpret_cast<intptr_t>(&puerta));
     ASSERT_EQ(compor->GetDatos().cerradaMapa, 1);
-    otra->GetDatos().cerradaMapa = 1;
-    compor->GetDatos().abiertaFija = 0;
-    ASSERT_TRUE(ComporPuerta::IsBloqueada(&otra->GetDatos()));
     compor->Mensaje(ComporPuerta::EV_DESBLOQUEAR, 0);
-    EXPECT_EQ(compor->GetDatos().cerradaMapa, 0);
-    EXPECT_EQ(otra->GetDatos().cerradaMapa, 0);
-    EXPECT_FALSE(ComporPuerta::IsBloqueada(&compor->GetDatos()));
-    EXPECT_FALSE(ComporPuerta::IsBloqueada(&otra->GetDatos()));
-    EXPECT_EQ(mundo.GetEstadoPuerta("PUERTA1"), 0x1 | 0x40);
+    EXPECT_EQ(mundo.GetEstadoPuerta("PUERTA1"), 0x40);
+    otra = Crea(gemela, kSimple);
+    otra->Mensaje(ComporPuerta::EV_DESBLOQUEAR, 0);
+    EXPECT_EQ(mundo.GetEstadoPuerta(gemela.GetNombreToken()), 0);
+    EXPECT_EQ(mundo.estadosPuertas.size(), 1u);
 }
 
 TEST_F(Puerta, ForzadaGiraDosTicksYLuegoDiez) {
