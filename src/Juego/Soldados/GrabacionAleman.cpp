@@ -285,8 +285,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefConPos(lugarVigilado);
     p.RefVacia();
     p.I32(ticksVigilarLugar);
-    p.Pos(posFrancotirador), p.PosVacia();
-    p.Pos(posFrancotirador2), p.PosVacia();
+    // The firing post's two positions.
+    p.Pos(posFrancotirador);
+    p.Pos(posFrancotirador2);
     p.I32(ticksFrancotirador);
     // Grenades.
     p.F32(distLanzamientoVentana);
@@ -298,8 +299,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Pos(posGranada);
     p.I32(ticksGranada);
     p.I32s(1);
-    p.Pos(posLanzamiento), p.PosVacia();
-    p.Pos(posImpactoGranada), p.PosVacia();
+    // The throwing point and the target point, as the stimulus gave them.
+    p.Pos(posLanzamiento);
+    p.Pos(posImpactoGranada);
     p.I32(ticksLanzamiento);
     p.I32(idEventoMundo);
     p.I32(ticksEventoMundo);
@@ -454,9 +456,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(tipoPorDefecto);
     p.U8(girarPendiente);
     p.U8(scriptInterrumpido);
+    p.U8(seguirScriptEnganche);
     // The watch from a firing post.
     p.U8(vigilanciaSinFin);
-    p.U8(seguirScriptEnganche);
     p.I32(ticksVigilancia);
     p.I32(ticksSubfaseVigilancia);
     p.I32(disparosRafaga);

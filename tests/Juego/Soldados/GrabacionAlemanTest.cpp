@@ -778,3 +778,58 @@ TEST_F(GrabacionSoldado, UnFantasmaSinMapaDejaSusListasYLasGuarda) {
     EXPECT_EQ(Graba(c), a);
     c.Detach();
 }
+
+// Fields that lie side by side in the block: the firing post's two positions and its countdown,
+// the throwing point, the target point and the throw's countdown (each position 20 bytes, with no
+// gap between them), and the byte that advances the script after a walk to a predefined position
+// just before the firing post's without-end byte and its ticks.
+TEST_F(GrabacionSoldado, LasPosicionesEmparejadasYLosBytesVecinosVanSeguidos) {
+    Prepara(kDescripcion);
+    s.Update();
+    s.posFrancotirador = PosMundo{101.5f, 102.5f, 103.5f, nullptr};
+    s.posFrancotirador2 = PosMundo{111.5f, 112.5f, 113.5f, nullptr};
+    s.ticksFrancotirador = 0x0F0E0D0C;
+    s.posLanzamiento = PosMundo{201.5f, 202.5f, 203.5f, nullptr};
+    s.posImpactoGranada = PosMundo{211.5f, 212.5f, 213.5f, nullptr};
+    s.ticksLanzamiento = 0x1F1E1D1C;
+    s.seguirScriptEnganche = 1, s.vigilanciaSinFin = 0;
+    s.ticksVigilancia = 0x2F2E2D2C;
+    const std::vector<uint8_t> a = Graba(s);
+    auto busca = [&a](const void* v, size_t n) {
+        for (size_t i = 0; i + n <= a.size(); i++)
+            if (std::memcmp(a.data() + i, v, n) == 0) return i;
+        return a.size();
+    };
+    struct Caso {
+        const char* nombre;
+        const PosMundo& primera;
+        const PosMundo& segunda;
+        const int32_t& ticks;
+    };
+    const Caso casos[] = {
+        {"firing post", s.posFrancotirador, s.posFrancotirador2, s.ticksFrancotirador},
+        {"throwing point", s.posLanzamiento, s.posImpactoGranada, s.ticksLanzamiento},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const size_t primera = busca(&k.primera.x, 12);
+        ASSERT_LT(primera, a.size());
+        EXPECT_EQ(busca(&k.segunda.x, 12), primera + 20);
+        EXPECT_EQ(busca(&k.ticks, 4), primera + 40);
+    }
+    const size_t ticks = busca(&s.ticksVigilancia, 4);
+    ASSERT_LT(ticks, a.size());
+    EXPECT_EQ(a[ticks - 2], 1);
+    EXPECT_EQ(a[ticks - 1], 0);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_FLOAT_EQ(c.posFrancotirador2.y, 112.5f);
+    EXPECT_FLOAT_EQ(c.posImpactoGranada.z, 213.5f);
+    EXPECT_EQ(c.ticksLanzamiento, 0x1F1E1D1C);
+    EXPECT_EQ(c.seguirScriptEnganche, 1);
+    EXPECT_EQ(c.vigilanciaSinFin, 0);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+    s.Detach();
+}
