@@ -24,6 +24,15 @@ bool CercaDe(uint32_t p, uint32_t r, uint32_t g, uint32_t b) {
            std::abs(int32_t(p >> 8 & 0xFF) - int32_t(g)) <= 10 && std::abs(int32_t(p & 0xFF) - int32_t(b)) <= 10;
 }
 
+// The pixels of the 640-wide capture's box x0..x1, y0..y1 (ends excluded) near the colour.
+int32_t CuentaCerca(const std::vector<uint32_t>& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t r,
+                    uint32_t g, uint32_t b) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; y++)
+        for (int32_t x = x0; x < x1; x++) n += CercaDe(c[size_t(y * 640 + x)], r, g, b);
+    return n;
+}
+
 } // namespace
 
 // V44 on (the panel's box 1256): the captures after 40 ticks differ from the run without it only
@@ -142,10 +151,7 @@ TEST(TrazasCapturaLinea, TorretaYRumboDelTanque) {
         ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
     }
     auto cuenta = [&](int i, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t r, uint32_t g, uint32_t b) {
-        int32_t n = 0;
-        for (int32_t y = y0; y < y1; y++)
-            for (int32_t x = x0; x < x1; x++) n += CercaDe(capturas[i][size_t(y * 640 + x)], r, g, b);
-        return n;
+        return CuentaCerca(capturas[i], x0, y0, x1, y1, r, g, b);
     };
     EXPECT_GT(cuenta(1, 340, 50, 390, 65, 255, 255, 0), 15);
     EXPECT_EQ(cuenta(0, 340, 50, 390, 65, 255, 255, 0), 0);
@@ -256,10 +262,7 @@ TEST(TrazasCapturaLinea, FachadaBajoElRatonYSuPanel) {
         ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
     }
     auto cuenta = [&](int i, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t r, uint32_t g, uint32_t b) {
-        int32_t n = 0;
-        for (int32_t y = y0; y < y1; y++)
-            for (int32_t x = x0; x < x1; x++) n += CercaDe(capturas[i][size_t(y * 640 + x)], r, g, b);
-        return n;
+        return CuentaCerca(capturas[i], x0, y0, x1, y1, r, g, b);
     };
     // The panel: the wall's 100 by 100 box and its margin, blended half black over the water.
     int32_t oscurecidos = 0;

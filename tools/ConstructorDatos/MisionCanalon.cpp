@@ -6,8 +6,6 @@
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/Ordenes.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 std::string TextoMisionCanalonDemo() {
@@ -47,26 +45,18 @@ namespace {
 // The climbing ground's floor and base file, with the gutter: a cable along the house's west wall,
 // 4 outside it, 160 up from the street.
 int PasoCanalon(const std::string& dir) {
-    const std::string origen = dir + "/DATA/MISIONES/ESCALADA/";
-    const std::string destino = dir + "/DATA/MISIONES/CANALON/";
-    std::ifstream s(origen + "PUERTO00.SEC", std::ios::binary);
-    std::ifstream b(origen + "PUERTO.BAS", std::ios::binary);
-    if (!s || !b) return 1;
-    const std::string sector((std::istreambuf_iterator<char>(s)), std::istreambuf_iterator<char>());
-    std::string t((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
-    const std::string cables = "    .CABLES (\n";
-    const size_t k = t.find(cables);
-    if (k == std::string::npos) return 1;
-    t.insert(
-        k + cables.size(),
-        "      # The gutter along the house's west wall, past the window VE_CANALON.\n"
-        "      [ .TOKEN CANALON_CASA .ESC PUERTO1 .ELASTICIDAD 0 .ELECTRIFICABLE 0 .ELECTRIFICADO 0\n"
-        "        .NODOS ( [ .POS ( 1196 400 0 ) .ALTURA 160 ] [ .POS ( 1196 440 0 ) .ALTURA 160 ] )\n"
-        "        .PINTADODINAMICO 1 .VENTANAINICIO \"\" .VENTANAFINAL \"\" .POSTE_INICIO \"\" .POSTE_FIN \"\" ]\n");
-    if (!EscribeFicheroDatos(destino + "PUERTO00.SEC", sector)) return 1;
-    for (const char* nombre : {"PUERTO.BAS", "CANALON.BAS"})
-        if (!EscribeFicheroDatos(destino + nombre, t)) return 1;
-    return 0;
+    return CopiaEscalada(dir, "CANALON", true, [](std::string& t) {
+        const std::string cables = "    .CABLES (\n";
+        const size_t k = t.find(cables);
+        if (k == std::string::npos) return false;
+        t.insert(
+            k + cables.size(),
+            "      # The gutter along the house's west wall, past the window VE_CANALON.\n"
+            "      [ .TOKEN CANALON_CASA .ESC PUERTO1 .ELASTICIDAD 0 .ELECTRIFICABLE 0 .ELECTRIFICADO 0\n"
+            "        .NODOS ( [ .POS ( 1196 400 0 ) .ALTURA 160 ] [ .POS ( 1196 440 0 ) .ALTURA 160 ] )\n"
+            "        .PINTADODINAMICO 1 .VENTANAINICIO \"\" .VENTANAFINAL \"\" .POSTE_INICIO \"\" .POSTE_FIN \"\" ]\n");
+        return true;
+    });
 }
 
 const bool g_paso = RegistraPasoDemo({"the gutter's house", 101, PasoCanalon});

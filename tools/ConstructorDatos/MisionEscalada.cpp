@@ -239,11 +239,7 @@ int PasoTejadoEscalada(const std::string& dir) { return EscribeTejado(dir, "ESCA
 
 // AZOTEA plays on the climbing ground's floor, its roof holding who stands on it, and base file.
 int PasoAzotea(const std::string& dir) {
-    std::ifstream b(dir + "/DATA/MISIONES/ESCALADA/PUERTO.BAS", std::ios::binary);
-    if (!b) return 1;
-    const std::string t((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
-    for (const char* nombre : {"PUERTO.BAS", "AZOTEA.BAS"})
-        if (!EscribeFicheroDatos(dir + "/DATA/MISIONES/AZOTEA/" + nombre, t)) return 1;
+    if (CopiaEscalada(dir, "AZOTEA", false, [](std::string&) { return true; })) return 1;
     return EscribeTejado(dir, "AZOTEA", PoligonoSuelo::kConOcupantes);
 }
 
@@ -252,3 +248,22 @@ const bool g_pasoTejado = RegistraPasoDemo({"the climbing ground's roof", 100, P
 const bool g_pasoAzotea = RegistraPasoDemo({"the parapet's ladder", 101, PasoAzotea});
 
 } // namespace
+
+int CopiaEscalada(const std::string& dir, const char* mision, bool conSuelo,
+                  const std::function<bool(std::string&)>& cambia) {
+    const std::string origen = dir + "/DATA/MISIONES/ESCALADA/";
+    const std::string destino = dir + "/DATA/MISIONES/" + mision + "/";
+    std::ifstream b(origen + "PUERTO.BAS", std::ios::binary);
+    if (!b) return 1;
+    std::string t((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    if (!cambia(t)) return 1;
+    if (conSuelo) {
+        std::ifstream s(origen + "PUERTO00.SEC", std::ios::binary);
+        if (!s) return 1;
+        const std::string sector((std::istreambuf_iterator<char>(s)), std::istreambuf_iterator<char>());
+        if (!EscribeFicheroDatos(destino + "PUERTO00.SEC", sector)) return 1;
+    }
+    for (const std::string& nombre : {std::string("PUERTO.BAS"), std::string(mision) + ".BAS"})
+        if (!EscribeFicheroDatos(destino + nombre, t)) return 1;
+    return 0;
+}

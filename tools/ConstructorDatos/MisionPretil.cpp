@@ -6,8 +6,6 @@
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/Ordenes.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 std::string TextoMisionPretilDemo() {
@@ -28,21 +26,13 @@ namespace {
 // The climbing ground's floor and base file, the platform's wall topped by the railing instead of
 // its way out.
 int PasoPretil(const std::string& dir) {
-    const std::string origen = dir + "/DATA/MISIONES/ESCALADA/";
-    const std::string destino = dir + "/DATA/MISIONES/PRETIL/";
-    std::ifstream s(origen + "PUERTO00.SEC", std::ios::binary);
-    std::ifstream b(origen + "PUERTO.BAS", std::ios::binary);
-    if (!s || !b) return 1;
-    const std::string sector((std::istreambuf_iterator<char>(s)), std::istreambuf_iterator<char>());
-    std::string t((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
-    const std::string salida = ".ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ELEMENTO \"\" .ARISTA 2 ] )";
-    const size_t k = t.find(salida);
-    if (k == std::string::npos) return 1;
-    t.replace(k, salida.size(), ".ELEMENTOS_SOBRE_FACHADA ( [ .TIPO VALLA .ELEMENTO BARANDA_PRETIL .ARISTA 2 ] )");
-    if (!EscribeFicheroDatos(destino + "PUERTO00.SEC", sector)) return 1;
-    for (const char* nombre : {"PUERTO.BAS", "PRETIL.BAS"})
-        if (!EscribeFicheroDatos(destino + nombre, t)) return 1;
-    return 0;
+    return CopiaEscalada(dir, "PRETIL", true, [](std::string& t) {
+        const std::string salida = ".ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ELEMENTO \"\" .ARISTA 2 ] )";
+        const size_t k = t.find(salida);
+        if (k == std::string::npos) return false;
+        t.replace(k, salida.size(), ".ELEMENTOS_SOBRE_FACHADA ( [ .TIPO VALLA .ELEMENTO BARANDA_PRETIL .ARISTA 2 ] )");
+        return true;
+    });
 }
 
 const bool g_paso = RegistraPasoDemo({"the parapet's wall", 101, PasoPretil});
