@@ -707,19 +707,15 @@ void ComporAlemanScript::ActualizaInicio() {
                     // A ghost until the world has a map: unseen, out of the world's lists, blind and deaf.
                     LimpiaModo(0);
                     modo = MSA_FANTASMA_ESPERA;
+                    escuchaSonidos = 0;
+                    if (sentidos) sentidos->percibe = 0;
+                    flags |= FL_FANTASMA;
                     if (bicho) {
                         bicho->SetVisible(false);
                         flagsGuardados = bicho->listasMundo;
                         if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, flagsGuardados);
-                    }
-                    escuchaSonidos = 0;
-                    if (bicho) {
                         bicho->estadoAtontado = 0;
                         bicho->flagsEstado |= 0x4000000;
-                    }
-                    if (sentidos) sentidos->percibe = 0;
-                    flags |= FL_FANTASMA;
-                    if (bicho) {
                         bicho->SetFantasma(1);
                         bicho->fuenteControl = 4;
                     }
