@@ -16,6 +16,13 @@ bool InformeDesarrollo::Abre(const std::string& ruta) {
     return f_ != nullptr;
 }
 
+bool InformeDesarrollo::AbreAlFinal(const std::string& ruta) {
+    Cierra();
+    f_ = std::fopen(ruta.c_str(), "ab");
+    propio_ = f_ != nullptr;
+    return f_ != nullptr;
+}
+
 void InformeDesarrollo::Cierra() {
     if (f_ && propio_) std::fclose(f_);
     f_ = nullptr;
@@ -26,9 +33,8 @@ std::string InformeDesarrollo::Utf8(const std::string& latin1) { return Latin1AU
 
 void InformeDesarrollo::Linea(const std::string& texto) {
     if (!f_) return;
-    const std::string linea = Utf8(texto);
+    const std::string linea = Utf8(texto) + '\n';
     std::fwrite(linea.data(), 1, linea.size(), f_);
-    std::fputc('\n', f_);
     std::fflush(f_);
 }
 

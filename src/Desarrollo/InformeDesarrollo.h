@@ -16,9 +16,11 @@ public:
 
     // An empty path or "-" is standard output; a file is made anew. False when it cannot be.
     bool Abre(const std::string& ruta);
+    // A file kept and written after its end, by this run and others at once. False when it cannot be.
+    bool AbreAlFinal(const std::string& ruta);
     void Cierra();
     bool IsAbierto() const { return f_ != nullptr; }
-    // Writes the line (Latin-1, written as UTF-8) and its newline, flushed at once.
+    // Writes the line (Latin-1, written as UTF-8) and its newline in one write, flushed at once.
     void Linea(const std::string& texto);
     static std::string Utf8(const std::string& latin1);
 

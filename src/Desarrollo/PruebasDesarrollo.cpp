@@ -449,6 +449,7 @@ void PruebasDesarrollo::Reinicia() {
     informe_.Cierra();
     trazaMision_.Cierra();
     estado_.Cierra();
+    censo_.Cierra();
     hayTraza_ = hayInforme_ = hayTrazaMision_ = hayEstado_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ =
         false;
     cursorVisto_ = -1;
@@ -539,6 +540,20 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
     if (!rutas.estado.empty()) {
         if (!estado_.Abre(rutas.estado)) return falla(rutas.estado + ": cannot be written");
         hayEstado_ = true;
+    }
+    return true;
+}
+
+bool PruebasDesarrollo::ConfiguraCenso(const std::string& ruta, std::string& error) {
+    if (ruta.empty()) return true;
+    if (!censo_.AbreAlFinal(ruta)) {
+        error = ruta + ": cannot be written";
+        Reinicia();
+        return false;
+    }
+    if (!hayInforme_) {
+        ReiniciaCreadosRegistros();
+        g_AvisoClaseNueva = AvisaClaseNueva;
     }
     return true;
 }
@@ -1004,12 +1019,14 @@ void PruebasDesarrollo::ArmaChusma(const Bicho* b, bool armado, bool bazooka) {
 }
 
 void PruebasDesarrollo::ClaseNueva(const char* registro, const char* nombre) {
-    if (!hayInforme_) return;
+    if (!hayInforme_ && !censo_.IsAbierto()) return;
     if (Calibrando()) {
         clasesDeCalibracion_ = true;
         return;
     }
-    informe_.Linea(std::string("CLASE ") + registro + " " + nombre);
+    const std::string linea = std::string("CLASE ") + registro + " " + nombre;
+    if (hayInforme_) informe_.Linea(linea);
+    censo_.Linea(linea);
 }
 
 void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {

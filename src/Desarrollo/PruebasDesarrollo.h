@@ -43,6 +43,10 @@ public:
     // After Configura: the "-Mensajes" file; false (nothing left configured) when it cannot be read
     // or holds a bad line.
     bool ConfiguraMensajes(const std::string& ruta, std::string& error);
+    // After Configura: each class's first object made from now on is written as a "CLASE registry
+    // name" line at the end of this file (KSTV2_CENSO), which other runs may write at once; false
+    // (nothing left configured) when it cannot be opened. An empty path asks for nothing.
+    bool ConfiguraCenso(const std::string& ruta, std::string& error);
     // After Configura: "-Desincroniza TICK TOKEN", after world tick TICK the entity TOKEN moves 1
     // unit east on this machine alone (the token is checked against the world in Prepara).
     void ConfiguraDesincronizacion(int32_t tick, const std::string& token);
@@ -223,7 +227,7 @@ private:
     // The states each patrol was set to since the last look, in order (looked up, never walked).
     std::map<const EntePatrulla*, std::vector<int32_t>> estadosPatrullas_;
 
-    InformeDesarrollo traza_, informe_, trazaMision_, estado_;
+    InformeDesarrollo traza_, informe_, trazaMision_, estado_, censo_;
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;
     // Classes first made by the calibration mission, counted again once it ends.
     bool clasesDeCalibracion_ = false;

@@ -546,10 +546,13 @@ bool Programa::AplicaOpciones() {
         }
     }
     std::string errorPruebas;
+    // The test runner's census of the classes a run makes, whatever its switches.
+    const char* censo = std::getenv("KSTV2_CENSO");
     if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe,
                                            desarrollo.trazaMision, desarrollo.entrada, desarrollo.estado},
                                           errorPruebas, IsClaseMenus) ||
-        !GetPruebasDesarrollo().ConfiguraMensajes(desarrollo.mensajes, errorPruebas)) {
+        !GetPruebasDesarrollo().ConfiguraMensajes(desarrollo.mensajes, errorPruebas) ||
+        !GetPruebasDesarrollo().ConfiguraCenso(censo ? censo : "", errorPruebas)) {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
         return false;
     }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # The commands the documents show, run as they are written: each shell block marked as an example
 # (docs/formatos-pruebas.md, "Examples in the documents") runs in a fresh folder and its checks
-# must hold. With --censo, every example that runs the game also reports the classes it made, and
-# those no run made are compared with the documented list of classes never reached.
+# must hold. With --clases, every run of the game also reports the classes it made (KSTV2_CENSO),
+# and the runner writes them to a file; --censo compares the classes that no run made with the
+# documented list of classes never reached.
 import argparse
 import concurrent.futures
 import os
@@ -17,8 +18,6 @@ import time
 
 MARCA = re.compile(r"^<!--\s*(ejemplo|archivo)\b(.*)$")
 FIN_MARCA = "-->"
-# A command line that starts the game (after the environment words).
-LINEA_JUEGO = re.compile(r"^((?:[A-Za-z_][A-Za-z0-9_]*=\S*\s+)*)kstv2(\s|$)")
 TITULO_NO_ALCANZADAS = "Built but never reached in the game"
 
 
@@ -117,34 +116,15 @@ def ordenes_del_bloque(codigo):
     return ordenes
 
 
-def con_informe(orden, n):
-    """A game command with a report of its own added when it has none; the report's path."""
-    m = re.search(r"(?:^|\s)-Informe\s+(\S+)", orden)
-    if m:
-        return orden, m.group(1)
-    # The command ends where a comment starts.
-    corte = re.search(r"\s#", orden)
-    cuerpo, resto = (orden[: corte.start()], orden[corte.start():]) if corte else (orden, "")
-    # A command sent to the background keeps its "&" last.
-    if cuerpo.rstrip().endswith("&") and not cuerpo.rstrip().endswith("&&"):
-        cuerpo, resto = cuerpo.rstrip()[:-1], " &" + resto
-    ruta = ".censo%d.txt" % n
-    return cuerpo.rstrip() + " -Informe " + ruta + resto, ruta
-
-
-def guion(ordenes, censo):
+def guion(ordenes):
     """The bash script of a block: each command but the last must leave with 0."""
     partes = ["cd \"$(dirname \"$0\")\""]
-    informes = []
     for n, o in enumerate(ordenes):
-        if censo and LINEA_JUEGO.match(o.lstrip()):
-            o, ruta = con_informe(o, n)
-            informes.append(ruta)
         partes.append(o)
         if n + 1 < len(ordenes):
             partes.append("__c=$?; if [ $__c != 0 ]; then echo \"example: command %d left with $__c\" >&2; exit 199; fi"
                           % (n + 1))
-    return "\n".join(partes) + "\n", informes
+    return "\n".join(partes) + "\n"
 
 
 def lineas_de(ruta):
@@ -234,7 +214,11 @@ def corre_ejemplo(e, args, demo, censo):
         # Network games of examples running side by side each take a port pair of their own.
         "KSTV2_PUERTO_RED": str(30000 + 2 * random.randrange(5000)),
     })
-    texto, informes = guion(ordenes_del_bloque(e.codigo), censo)
+    # Every run of the game in the block adds the classes it made to one file.
+    censo_ruta = os.path.join(dir_ejemplo, ".censo.txt")
+    if censo:
+        entorno["KSTV2_CENSO"] = censo_ruta
+    texto = guion(ordenes_del_bloque(e.codigo))
     script = os.path.join(dir_ejemplo, ".ejemplo.sh")
     with open(script, "w") as f:
         f.write(texto)
@@ -267,11 +251,10 @@ def corre_ejemplo(e, args, demo, censo):
             if r:
                 fallos.append("%s: %s" % (c, r))
     clases = set()
-    for ruta in informes:
-        for l in lineas_de(os.path.join(dir_ejemplo, ruta)) or []:
-            p = l.split()
-            if len(p) == 3 and p[0] == "CLASE":
-                clases.add((p[1], p[2]))
+    for l in lineas_de(censo_ruta) or []:
+        p = l.split()
+        if len(p) == 3 and p[0] == "CLASE":
+            clases.add((p[1], p[2]))
     if not fallos and not args.conserva:
         shutil.rmtree(dir_ejemplo, ignore_errors=True)
     return e, fallos, salida, error, clases
@@ -302,6 +285,71 @@ def no_alcanzadas_documentadas(ruta):
     return r
 
 
+def escribe_clases(ruta, clases):
+    """The classes the examples made, a "REGISTRY NAME" line each."""
+    os.makedirs(os.path.dirname(os.path.abspath(ruta)), exist_ok=True)
+    with open(ruta, "w", encoding="utf-8") as f:
+        for r, n in sorted(clases):
+            f.write("%s %s\n" % (r, n))
+
+
+def fichero_de_clases(carpeta, doc):
+    return os.path.join(carpeta, os.path.splitext(os.path.basename(doc))[0] + ".txt")
+
+
+def clases_de_documentos(carpeta, docs):
+    """The classes the --clases files of the documents' runs hold; None when one is missing."""
+    hechas = set()
+    for d in docs:
+        lineas = lineas_de(fichero_de_clases(carpeta, d))
+        if lineas is None:
+            print("%s: no classes file of its examples' run" % d)
+            return None
+        hechas |= {tuple(l.split()) for l in lineas if len(l.split()) == 2}
+    return hechas
+
+
+def censo(args, hechas, errores):
+    """0 when the classes no example made are the ones the documented list gives."""
+    if hechas is None:
+        return 1
+    trabajo = args.trabajo or tempfile.mkdtemp(prefix="kstv-censo-")
+    os.makedirs(trabajo, exist_ok=True)
+    resultado = 1 if errores else 0
+    registradas = clases_registradas(args, trabajo)
+    if not hechas:
+        print("no report of the examples holds a CLASE line")
+        resultado = 1
+    no_hechas = registradas - hechas
+    listadas = no_alcanzadas_documentadas(args.censo)
+    sin_listar = sorted(no_hechas - listadas)
+    alcanzadas = sorted(listadas & hechas)
+    desconocidas = sorted(listadas - registradas)
+    # A report naming a class the registries do not list means the two spell it differently.
+    extranas = sorted(hechas - registradas)
+    print("%d classes registered, %d made by the examples, %d never made" %
+          (len(registradas), len(hechas & registradas), len(no_hechas)))
+    if sin_listar or alcanzadas or desconocidas or extranas:
+        resultado = 1
+        print("Never made by any example but not listed under \"%s\":" % TITULO_NO_ALCANZADAS)
+        for r, n in sin_listar:
+            print("- `%s` `%s`" % (r, n))
+        print("Listed there but made by an example:")
+        for r, n in alcanzadas:
+            print("- `%s` `%s`" % (r, n))
+        if desconocidas:
+            print("Listed there but not registered:")
+            for r, n in desconocidas:
+                print("- `%s` `%s`" % (r, n))
+        if extranas:
+            print("Made by an example but not registered:")
+            for r, n in extranas:
+                print("- `%s` `%s`" % (r, n))
+    if not args.trabajo:
+        shutil.rmtree(trabajo, ignore_errors=True)
+    return resultado
+
+
 def main():
     a = argparse.ArgumentParser(description=__doc__)
     a.add_argument("--bin", required=True, help="folder of kstv2 and kstv2datos")
@@ -310,7 +358,10 @@ def main():
     a.add_argument("--limite", type=int, default=600, help="seconds after which a hung example is stopped")
     a.add_argument("--solo", help="only the example at DOC:LINE")
     a.add_argument("--conserva", action="store_true", help="keep the folders of examples that pass")
+    a.add_argument("--clases", help="file to write the classes the examples' game runs made")
     a.add_argument("--censo", help="docs/pendiente.md: compare the classes no example made with its list")
+    a.add_argument("--hechas", help="with --censo: the folder of the --clases files, one per document, "
+                   "read instead of running the examples again")
     a.add_argument("--lista", action="store_true", help="list the examples and leave")
     a.add_argument("--fallan", action="store_true", help="succeed only when every example fails (the runner's own test)")
     a.add_argument("docs", nargs="+")
@@ -335,6 +386,11 @@ def main():
         print("no examples found")
         return 1
 
+    if args.censo and args.hechas:
+        return censo(args, clases_de_documentos(args.hechas, args.docs), bool(errores))
+
+    if args.clases and os.path.exists(args.clases):
+        os.remove(args.clases)
     temporal = None
     if not args.trabajo:
         temporal = tempfile.mkdtemp(prefix="kstv-ejemplos-")
@@ -351,7 +407,7 @@ def main():
     fallidos = 0
     hechas = set()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futuros = [pool.submit(corre_ejemplo, e, args, demo, bool(args.censo)) for e in ejemplos]
+        futuros = [pool.submit(corre_ejemplo, e, args, demo, bool(args.censo or args.clases)) for e in ejemplos]
         for f in futuros:
             e, fallos, salida, error, clases = f.result()
             hechas |= clases
@@ -371,40 +427,12 @@ def main():
     print("%d examples, %d failed" % (len(ejemplos), fallidos))
     if args.fallan:
         resultado = 0 if fallidos == len(ejemplos) and not errores else 1
+    if args.clases:
+        escribe_clases(args.clases, hechas)
     if args.censo:
         # The examples' own checks are their documents' entries; the census judges the classes alone
         # (a failed example may have made fewer).
-        resultado = 1 if errores else 0
-    if args.censo:
-        registradas = clases_registradas(args, args.trabajo)
-        if not hechas:
-            print("no report of the examples holds a CLASE line")
-            resultado = 1
-        no_hechas = registradas - hechas
-        listadas = no_alcanzadas_documentadas(args.censo)
-        sin_listar = sorted(no_hechas - listadas)
-        alcanzadas = sorted(listadas & hechas)
-        desconocidas = sorted(listadas - registradas)
-        # A report naming a class the registries do not list means the two spell it differently.
-        extranas = sorted(hechas - registradas)
-        print("%d classes registered, %d made by the examples, %d never made" %
-              (len(registradas), len(hechas & registradas), len(no_hechas)))
-        if sin_listar or alcanzadas or desconocidas or extranas:
-            resultado = 1
-            print("Never made by any example but not listed under \"%s\":" % TITULO_NO_ALCANZADAS)
-            for r, n in sin_listar:
-                print("- `%s` `%s`" % (r, n))
-            print("Listed there but made by an example:")
-            for r, n in alcanzadas:
-                print("- `%s` `%s`" % (r, n))
-            if desconocidas:
-                print("Listed there but not registered:")
-                for r, n in desconocidas:
-                    print("- `%s` `%s`" % (r, n))
-            if extranas:
-                print("Made by an example but not registered:")
-                for r, n in extranas:
-                    print("- `%s` `%s`" % (r, n))
+        resultado = censo(args, hechas, bool(errores))
     if temporal and resultado == 0:
         shutil.rmtree(temporal, ignore_errors=True)
     return resultado

@@ -51,3 +51,40 @@ TEST(ClasesInformeLinea, CadaClaseHechaUnaVezConSuRegistro) {
     ASSERT_GT(lineaMision, 0u) << informe;
     EXPECT_LT(lineaComando, lineaMision);
 }
+
+// The runner's census file: each run adds its classes at the end, with or without a report of its
+// own, and a file that cannot be written stops the run before it starts.
+TEST(ClasesInformeLinea, ElFicheroDelCensoSumaLasClasesDeCadaEjecucion) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "c.txt", "previa\n"));
+    entorno["KSTV2_CENSO"] = dir / "c.txt";
+    const std::vector<std::string> args = {"-Invisible", "-Warp", "PUERTO", "-Ticks", "20"};
+    std::vector<std::string> conInforme = args;
+    conInforme.insert(conInforme.end(), {"-Informe", "i.txt"});
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, conInforme, dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+
+    const auto clases = [](const std::string& texto) {
+        std::vector<std::string> v;
+        std::istringstream in(texto);
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("CLASE ", 0) == 0) v.push_back(l);
+        return v;
+    };
+    const std::vector<std::string> informe = clases(LeeFichero(dir / "i.txt"));
+    ASSERT_FALSE(informe.empty());
+    std::vector<std::string> doble = informe;
+    doble.insert(doble.end(), informe.begin(), informe.end());
+    const std::string censo = LeeFichero(dir / "c.txt");
+    EXPECT_EQ(censo.rfind("previa\n", 0), 0u);
+    EXPECT_EQ(clases(censo), doble);
+
+    entorno["KSTV2_CENSO"] = dir / "no/hay/c.txt";
+    r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_NE(r.salida.find("no/hay/c.txt: cannot be written"), std::string::npos) << r.salida;
+}

@@ -173,20 +173,47 @@ ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const s
     return p.Termina();
 }
 
-bool EjecutaDatos(const std::vector<std::string>& args) {
+namespace {
+
+bool CorreDatos(const std::vector<std::string>& args) {
     // Generous bound: the builder runs slowly under the sanitizers on a loaded machine.
     ResultadoProceso r = EjecutaProceso(KSTV_DATOS, args, "", {}, 0, 15, 900);
     if (r.codigo != 0) {
         std::fprintf(stderr, "the data builder failed (%d):\n%s\n", r.codigo, r.salida.c_str());
         return false;
     }
+    return true;
+}
+
+// The demo as the builder writes it, once per test process: writing it takes seconds, a copy of
+// it a tenth of one. Nothing but the copies reads it.
+const DirTemporal* DemoOriginal() {
+    static DirTemporal dir;
+    static const bool ok = CorreDatos({"demo", dir.Ruta()});
+    return ok ? &dir : nullptr;
+}
+
+} // namespace
+
+bool EjecutaDatos(const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[0] != "demo") return CorreDatos(args);
+    const DirTemporal* original = DemoOriginal();
+    if (!original) return false;
+    std::error_code e;
+    std::filesystem::create_directories(args[1], e);
+    if (!e)
+        std::filesystem::copy(
+            original->Ruta(), args[1],
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, e);
+    if (e) {
+        std::fprintf(stderr, "the demo could not be copied to %s: %s\n", args[1].c_str(), e.message().c_str());
+        return false;
+    }
     // A game installed from the demo starts as one that has already timed the machine: its first
     // start would otherwise run the calibration mission before the menu. Its weather is off, so
     // that the pictures of the rainy harbour compare across runs, and so are the noise drawings.
-    if (args.size() == 2 && args[0] == "demo")
-        return EscribeFichero(args[1] + "/OUTPUT/KSTV2.CFG",
-                              "[ .TIPOCPU 2 .PINTARSONIDOS 0 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n");
-    return true;
+    return EscribeFichero(args[1] + "/OUTPUT/KSTV2.CFG",
+                          "[ .TIPOCPU 2 .PINTARSONIDOS 0 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n");
 }
 
 bool PreparaPrimerArranque(const DirTemporal& dir, std::map<std::string, std::string>& entorno) {
