@@ -185,12 +185,29 @@ bool CorreDatos(const std::vector<std::string>& args) {
     return true;
 }
 
+struct Demo {
+    DirTemporal dir;
+    pid_t duenio = ::getpid();
+    bool ok = false;
+};
+Demo* g_Demo = nullptr;
+
 // The demo as the builder writes it, once per test process: writing it takes seconds, a copy of
-// it a tenth of one. Nothing but the copies reads it.
+// it a tenth of one. Nothing but the copies reads it. It goes at the exit of the process that
+// made it, not of a forked child that exits.
 const DirTemporal* DemoOriginal() {
-    static DirTemporal dir;
-    static const bool ok = CorreDatos({"demo", dir.Ruta()});
-    return ok ? &dir : nullptr;
+    static const bool hecho = [] {
+        g_Demo = new Demo;
+        g_Demo->ok = CorreDatos({"demo", g_Demo->dir.Ruta()});
+        std::atexit([] {
+            if (!g_Demo || g_Demo->duenio != ::getpid()) return;
+            delete g_Demo;
+            g_Demo = nullptr;
+        });
+        return true;
+    }();
+    (void)hecho;
+    return g_Demo && g_Demo->ok ? &g_Demo->dir : nullptr;
 }
 
 } // namespace
