@@ -68,6 +68,9 @@ struct ObservacionMenus {
     std::string coleccion = {};
     // The manual's page on show, "-" for none; empty off the manual.
     std::string manual = {};
+    // Where the open input method shows its candidates, "x y w h" in window pixels; empty while
+    // it is off or not placed.
+    std::string ime = {};
 };
 
 // What the game lines read of the game screen; left empty, each of them fails.

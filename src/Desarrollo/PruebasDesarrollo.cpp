@@ -718,6 +718,8 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
             informe_.Linea("COLECCION " + std::to_string(frame_) + " " + o.coleccion);
         if (!o.manual.empty() && (!observado_ || o.manual != observacion_.manual))
             informe_.Linea("MANUAL " + std::to_string(frame_) + " " + o.manual);
+        if (o.ime != (observado_ ? observacion_.ime : std::string()))
+            informe_.Linea("IME " + std::to_string(frame_) + " " + (o.ime.empty() ? "-" : o.ime));
     }
     observado_ = true;
     observacion_ = o;

@@ -7,6 +7,7 @@
 #include "Menus/PantallaResultados.h"
 #include "Menus/PantallaSesiones.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
+#include "Plataforma/Entrada.h"
 #include "Pantalla/SupraInterfaz/PaginasManual.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "Ventanas/GestorVentanas.h"
@@ -108,5 +109,8 @@ ObservacionMenus ObservaMenus(GestorAplicacion& aplicacion) {
             o.coleccion =
                 std::to_string(g_Coleccionario->paginaActual) + " " + std::to_string(g_Coleccionario->trozosDibujados);
     }
+    int32_t x = 0, y = 0, ancho = 0, alto = 0;
+    if (PlataformaRectanguloIme(x, y, ancho, alto))
+        o.ime = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(ancho) + " " + std::to_string(alto);
     return o;
 }

@@ -1320,6 +1320,10 @@ void GestorAplicacion::DesactivaIME() {
     if (g_VentanaPrincipal) g_VentanaPrincipal->DesactivaIME();
 }
 
+void GestorAplicacion::ColocaIME(int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+    if (g_VentanaPrincipal) g_VentanaPrincipal->ColocaIME(x, y, ancho, alto);
+}
+
 const GEFuente* GestorAplicacion::GetFuenteVentanas(FuenteVentanas fuente) const {
     switch (fuente) {
         case FUENTE_VENTANAS_CHAT: return FuenteChat;

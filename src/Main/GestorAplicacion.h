@@ -263,6 +263,7 @@ public:
     int32_t GetCursorActual() const { return cursorActual_; }
     void ActivaIME() override;
     void DesactivaIME() override;
+    void ColocaIME(int32_t x, int32_t y, int32_t ancho, int32_t alto) override;
     const GEFuente* GetFuenteVentanas(FuenteVentanas fuente) const override;
 
     // The rest of what the simulation and the game screen ask.

@@ -61,6 +61,9 @@ bool VentanaPrincipal::Restaura() { return dispositivo_.IsInicializado() && disp
 
 void VentanaPrincipal::ActivaIME() { PlataformaActivaIme(true); }
 void VentanaPrincipal::DesactivaIME() { PlataformaActivaIme(false); }
+void VentanaPrincipal::ColocaIME(int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+    PlataformaColocaIme(x, y, ancho, alto);
+}
 
 void VentanaPrincipal::SetCaptura() { PlataformaRatonCaptura(true); }
 

@@ -39,6 +39,8 @@ public:
     bool TieneFoco() const;
     void ActivaIME();
     void DesactivaIME();
+    // The rectangle, in back-buffer pixels, of the field the open input method types into.
+    void ColocaIME(int32_t x, int32_t y, int32_t ancho, int32_t alto);
     void ActualizaCursor();
     // Raises the window at another instance's request.
     void TraeAlFrente();

@@ -63,6 +63,13 @@ uint32_t PlataformaTiempoDobleClick();
 // double-byte (Shift-JIS) code; while off they are dropped.
 void PlataformaActivaIme(bool activa);
 bool PlataformaIsImeActivo();
+// While the input method is on: the focused field's rectangle in back-buffer coordinates, where
+// the system shows the candidates of what is being composed (scaled with the picture). Off, it
+// is ignored; switching it off forgets the rectangle.
+void PlataformaColocaIme(int32_t x, int32_t y, int32_t ancho, int32_t alto);
+// The rectangle the system was last given, in window coordinates; false while the input method
+// is off or has not been placed since it came on.
+bool PlataformaRectanguloIme(int32_t& x, int32_t& y, int32_t& ancho, int32_t& alto);
 
 // The relative mouse: while acquired, the movement and wheel of the mouse (wheel in units of 120
 // a notch, positive away from the user) add up until read.

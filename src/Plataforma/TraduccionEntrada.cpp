@@ -10,6 +10,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -197,6 +198,14 @@ void TraduceTecla(const SDL_KeyboardEvent& k, HVentana ventana) {
 }
 
 bool g_ime = false;
+// Where the input method was last told the focused field lies, in window coordinates.
+bool g_imeColocado = false;
+SDL_Rect g_rectIme = {};
+
+int32_t SumaAcotada(int32_t a, int32_t b) {
+    const int64_t s = int64_t(a) + b;
+    return int32_t(s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : s);
+}
 
 // One Unicode character as a double-byte Shift-JIS code; 0 when it has none.
 uint32_t ADobleByte(uint32_t c) {
@@ -270,11 +279,34 @@ uint32_t PlataformaTiempoDobleClick() { return 500; }
 
 void PlataformaActivaIme(bool activa) {
     g_ime = activa;
+    // Each opening places the candidates anew, at the field that opened it.
+    if (!activa) g_imeColocado = false;
     // Plain typing needs the text input too: it is never switched off here.
     if (activa && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }
 
 bool PlataformaIsImeActivo() { return g_ime; }
+
+void PlataformaColocaIme(int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+    if (!g_ime) return;
+    int32_t x1 = SumaAcotada(x, ancho), y1 = SumaAcotada(y, alto);
+    PlataformaLogicoAVentana(x, y);
+    PlataformaLogicoAVentana(x1, y1);
+    const SDL_Rect r = {x, y, x1 > x ? x1 - x : 0, y1 > y ? y1 - y : 0};
+    if (g_imeColocado && SDL_RectEquals(&r, &g_rectIme)) return;
+    g_rectIme = r;
+    g_imeColocado = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetTextInputRect(&g_rectIme);
+}
+
+bool PlataformaRectanguloIme(int32_t& x, int32_t& y, int32_t& ancho, int32_t& alto) {
+    if (!g_ime || !g_imeColocado) return false;
+    x = g_rectIme.x;
+    y = g_rectIme.y;
+    ancho = g_rectIme.w;
+    alto = g_rectIme.h;
+    return true;
+}
 
 bool PlataformaTraduceEntrada(const void* eventoSdl, HVentana ventana) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(eventoSdl);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -552,6 +553,22 @@ void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
     if (v.w <= 0 || v.h <= 0) return;
     x = DivSuelo((px - v.x) * g_ancho, v.w);
     y = DivSuelo((py - v.y) * g_alto, v.h);
+}
+
+void PlataformaLogicoAVentana(int32_t& x, int32_t& y) {
+    if (!g_ventana || !PlataformaPantallaConfigurada() || g_ancho <= 0 || g_alto <= 0) return;
+    int ow = 0, oh = 0, vw = 0, vh = 0;
+    if (g_render)
+        SDL_GetRendererOutputSize(g_render, &ow, &oh);
+    else
+        SDL_GetWindowSizeInPixels(g_ventana, &ow, &oh);
+    SDL_GetWindowSize(g_ventana, &vw, &vh);
+    if (ow <= 0 || oh <= 0 || vw <= 0 || vh <= 0) return;
+    SDL_Rect v = Vista(ow, oh);
+    const int64_t px = v.x + int64_t(x) * v.w / g_ancho, py = v.y + int64_t(y) * v.h / g_alto;
+    const int64_t wx = px * vw / ow, wy = py * vh / oh;
+    x = int32_t(std::clamp<int64_t>(wx, INT32_MIN, INT32_MAX));
+    y = int32_t(std::clamp<int64_t>(wy, INT32_MIN, INT32_MAX));
 }
 
 bool PlataformaRatonEnVentana(int32_t& x, int32_t& y) {

@@ -78,6 +78,8 @@ bool PlataformaRatonEnVentana(int32_t& x, int32_t& y);
 void PlataformaRatonConocido(bool conocido);
 // Window pixels to back-buffer coordinates (the scaling of the picture undone).
 void PlataformaVentanaALogico(int32_t& x, int32_t& y);
+// Back-buffer coordinates to window points (the picture's scaling applied).
+void PlataformaLogicoAVentana(int32_t& x, int32_t& y);
 void PlataformaRatonCaptura(bool capturar);
 bool PlataformaRatonCapturado();
 

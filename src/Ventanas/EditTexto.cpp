@@ -4,7 +4,10 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEFuente.h"
 #include "Ventanas/Portapapeles.h"
+#include "Ventanas/ServiciosVentanas.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -231,6 +234,7 @@ void EditTexto::Draw(GEAreaDibujo& area) {
     if (!texto || !fuente) return;
     const int32_t yTexto = y + fuente->GetDesplazamientoLinea();
     area.DrawTexto(*fuente, x, yTexto, uint16_t(color), texto, DIBUJO_NORMAL);
+    if (entradaDoble) ColocaMetodoEntrada(area);
     if (++parpadeo >= 4) {
         parpadeo = 0;
         cursorVisible = !cursorVisible;
@@ -242,6 +246,17 @@ void EditTexto::Draw(GEAreaDibujo& area) {
     GERectangulo r;
     fuente->GetRectTexto(x, yTexto, trabajo, r);
     area.DrawTexto(*fuente, r.x + r.ancho, yTexto, uint16_t(color), "_", DIBUJO_NORMAL);
+}
+
+void EditTexto::ColocaMetodoEntrada(const GEAreaDibujo& area) const {
+    ServiciosVentanas* s = GetServiciosVentanas();
+    if (!s) return;
+    // The field as drawn: from its left edge to its pixel limit, cut at the area's right edge.
+    const int64_t libre = std::max<int64_t>(int64_t(area.ancho) - x, 0);
+    const int64_t ancho = std::min<int64_t>(maxAncho, libre);
+    s->ColocaIME(int32_t(std::clamp<int64_t>(int64_t(area.x) + x, INT32_MIN, INT32_MAX)),
+                 int32_t(std::clamp<int64_t>(int64_t(area.y) + y, INT32_MIN, INT32_MAX)), int32_t(ancho),
+                 std::max(fuente->altoLinea, 0));
 }
 
 void EditTexto::DrawEn(GEFuente* f, GEAreaDibujo& area, int32_t px, int32_t py) {

@@ -27,6 +27,7 @@ public:
     void SetTexto(const char* texto);
     // 1 Enter, 2 Escape, 0 otherwise; manejado (when given) says whether the field used the event.
     int32_t OnKey(const EventoInput& evento, bool* manejado);
+    // With double-byte input, also places the input method's candidates at the field.
     void Draw(GEAreaDibujo& area);
     void DrawEn(GEFuente* f, GEAreaDibujo& area, int32_t px, int32_t py);
 
@@ -59,4 +60,6 @@ private:
     // Width of the text with n bytes appended.
     uint32_t AnchoCon(const char* bytes, int32_t n);
     void Pega();
+    // Tells the input method where the field lies on the screen.
+    void ColocaMetodoEntrada(const GEAreaDibujo& area) const;
 };

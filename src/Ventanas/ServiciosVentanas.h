@@ -25,6 +25,8 @@ struct ServiciosVentanas {
     // The input method, on while an oriental text field is edited.
     virtual void ActivaIME() = 0;
     virtual void DesactivaIME() = 0;
+    // The field being edited with it, in screen pixels: where the system shows its candidates.
+    virtual void ColocaIME(int32_t x, int32_t y, int32_t ancho, int32_t alto) = 0;
     // Null when the font is not loaded: the built-in character set then measures and draws.
     virtual const GEFuente* GetFuenteVentanas(FuenteVentanas fuente) const = 0;
     virtual ~ServiciosVentanas() = default;

@@ -301,6 +301,7 @@ struct ImeLobbyRedContado : ServiciosVentanas {
     bool IsEstadoMensaje() const override { return false; }
     void ActivaIME() override { ++activaciones; }
     void DesactivaIME() override { ++desactivaciones; }
+    void ColocaIME(int32_t, int32_t, int32_t, int32_t) override {}
     const GEFuente* GetFuenteVentanas(FuenteVentanas) const override { return nullptr; }
     int activaciones = 0, desactivaciones = 0;
 };

@@ -1,10 +1,12 @@
 // SDL keyboard, text and mouse events into the main window's messages.
 #include "Plataforma/Entrada.h"
 #include "Plataforma/Mensajes.h"
+#include "Plataforma/Video.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -184,6 +186,59 @@ TEST_F(TraduccionEntrada, ConElMetodoDeEntradaLosCaracteresDoblesLleganEnShiftJi
             EXPECT_EQ(m[i].wParam, c.esperados[i].second) << i;
         }
     }
+    PlataformaActivaIme(false);
+}
+
+// The field's rectangle in back-buffer pixels reaches the system in window pixels, scaled and
+// letterboxed as the picture is; only while the input method is on.
+TEST_F(TraduccionEntrada, ElMetodoDeEntradaSeColocaEnElCampoEnPixelesDeLaVentana) {
+    int32_t x = -1, y = -1, ancho = -1, alto = -1;
+    PlataformaColocaIme(59, 403, 560, 13);
+    EXPECT_FALSE(PlataformaRectanguloIme(x, y, ancho, alto)) << "off: nothing placed";
+    PlataformaActivaIme(true);
+    EXPECT_FALSE(PlataformaRectanguloIme(x, y, ancho, alto)) << "on, not yet placed";
+
+    struct Caso {
+        const char* nombre;
+        int32_t anchoPantalla, altoPantalla; // 0: no window
+        int32_t campo[4];
+        int32_t esperado[4];
+    };
+    // The dummy desktop is 1024x768: a 640x480 picture full screen is scaled by 1.6, a 640x400
+    // one by 1.6 too, with 64 rows of border above it.
+    const Caso casos[] = {
+        {"sin ventana", 0, 0, {59, 403, 560, 13}, {59, 403, 560, 13}},
+        {"640x480", 640, 480, {59, 403, 560, 13}, {94, 644, 896, 21}},
+        {"640x400", 640, 400, {0, 0, 640, 400}, {0, 64, 1024, 640}},
+        {"fuera del lado", 640, 480, {600, 470, 100, 30}, {960, 752, 160, 48}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.anchoPantalla) {
+            ASSERT_EQ(PlataformaVentanaCrea("prueba"), 0);
+            PlataformaVentanaMuestra();
+            ASSERT_EQ(PlataformaPantallaConfigura(c.anchoPantalla, c.altoPantalla, true), 0);
+            PlataformaEscritorio e;
+            PlataformaMideEscritorio(e);
+            if (e.ancho != 1024 || e.alto != 768) GTEST_SKIP() << "desktop " << e.ancho << "x" << e.alto;
+        }
+        PlataformaColocaIme(c.campo[0], c.campo[1], c.campo[2], c.campo[3]);
+        ASSERT_TRUE(PlataformaRectanguloIme(x, y, ancho, alto));
+        EXPECT_EQ(x, c.esperado[0]);
+        EXPECT_EQ(y, c.esperado[1]);
+        EXPECT_EQ(ancho, c.esperado[2]);
+        EXPECT_EQ(alto, c.esperado[3]);
+        PlataformaVentanaDestruye();
+    }
+
+    // Switching it off forgets the place; the next opening waits for its field.
+    PlataformaActivaIme(false);
+    EXPECT_FALSE(PlataformaRectanguloIme(x, y, ancho, alto));
+    PlataformaActivaIme(true);
+    EXPECT_FALSE(PlataformaRectanguloIme(x, y, ancho, alto));
+    PlataformaColocaIme(INT32_MAX - 5, 0, 100, 10);
+    ASSERT_TRUE(PlataformaRectanguloIme(x, y, ancho, alto));
+    EXPECT_EQ(ancho, 5) << "a rectangle reaching past the coordinates is cut there";
     PlataformaActivaIme(false);
 }
 

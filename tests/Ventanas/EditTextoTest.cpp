@@ -1,10 +1,12 @@
 // The text field: editing keys, accepted characters, both modes, the limits in bytes and pixels
-// (a full buffer keeps its terminator), double-byte input and the caret's blink.
+// (a full buffer keeps its terminator), double-byte input, the caret's blink and where the field
+// places the input method.
 #include "Ventanas/EditTexto.h"
 
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
+#include "Ventanas/ServiciosVentanas.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,61 @@ TEST_F(Campo, ElCursorParpadeaCadaCuatroDibujos) {
         visto += e.cursorVisible ? '1' : '0';
     }
     EXPECT_EQ(visto, "0001111000011110");
+}
+
+// Window services that keep the last rectangle the field gave the input method.
+struct ServiciosIme : ServiciosVentanas {
+    bool IsRatonVisto() const override { return false; }
+    int32_t GetRatonX() const override { return 0; }
+    int32_t GetRatonY() const override { return 0; }
+    void SetCapturaRaton() override {}
+    void ReleaseCapturaRaton() override {}
+    void ShowCursor(bool) override {}
+    bool IsEstadoMensaje() const override { return false; }
+    void ActivaIME() override {}
+    void DesactivaIME() override {}
+    void ColocaIME(int32_t x, int32_t y, int32_t ancho, int32_t alto) override {
+        rect = {x, y, ancho, alto};
+        ++veces;
+    }
+    const GEFuente* GetFuenteVentanas(FuenteVentanas) const override { return nullptr; }
+    GERectangulo rect;
+    int veces = 0;
+};
+
+// A field with double-byte input tells the input method where it is drawn on the screen: the
+// area's origin added, its pixel limit cut at the area's right edge, one line high.
+TEST_F(Campo, LaEntradaDobleColocaElMetodoDeEntradaEnElCampo) {
+    GESuperficieMemoria sup;
+    ASSERT_EQ(sup.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
+    GEAreaDibujo pantalla, sub;
+    pantalla.Init(&sup);
+    sub.InitSubArea(pantalla, GERectangulo{100, 200, 300, 50});
+    ServiciosIme servicios;
+    SetServiciosVentanas(&servicios);
+    struct Caso {
+        bool doble;
+        uint32_t maxAncho;
+        GERectangulo esperado;
+    };
+    const Caso casos[] = {
+        {true, 120, {110, 205, 120, 0}},
+        {true, EditTexto::kSinLimiteAncho, {110, 205, 290, 0}},
+        {false, 120, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.maxAncho);
+        servicios.veces = 0;
+        ASSERT_EQ(e.Init(fuente.get(), 10, 5, 20, c.maxAncho, "ab", 0xFFFF, c.doble), 0);
+        e.Draw(sub);
+        EXPECT_EQ(servicios.veces, c.doble ? 1 : 0);
+        if (!c.doble) continue;
+        EXPECT_EQ(servicios.rect.x, c.esperado.x);
+        EXPECT_EQ(servicios.rect.y, c.esperado.y);
+        EXPECT_EQ(servicios.rect.ancho, c.esperado.ancho);
+        EXPECT_EQ(servicios.rect.alto, fuente->altoLinea);
+    }
+    SetServiciosVentanas(nullptr);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ public:
     bool IsEstadoMensaje() const override { return false; }
     void ActivaIME() override {}
     void DesactivaIME() override {}
+    void ColocaIME(int32_t, int32_t, int32_t, int32_t) override {}
     const GEFuente* GetFuenteVentanas(FuenteVentanas) const override { return nullptr; }
 
     bool visto = false;
