@@ -57,6 +57,26 @@ const char* const kGrupoVelo =
     "          .ORDENES ( ! SET_INVISIBLE TRUE ! ESPERAR_TIEMPO 100 ! SET_INVISIBLE FALSE ! ESPERAR_INFINITO ) ] )\n"
     "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT VELO ! ESPERAR_INFINITO ) ] ]\n";
 
+// The patrol's group: after 40 ticks its script takes the patrol soldiers' kind out of others' sight
+// for 100 ticks, then gives it back. A patrol is no creature a group can list; it names the sergeant,
+// who passes the group's launch on to his patrol.
+const char* const kGrupoManto =
+    "      # The patrol's group: PAT1 waits, then is unseen as patrol soldiers for 100 ticks, then seen again.\n"
+    "      [ .NOMBRE MANTO_PATRULLA .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+    "        .MIEMBROS ( PAT1_S ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+    "        .SCRIPTS ( [ .NOMBRE MANTO .SIMPLE 1\n"
+    "          .ORDENES ( ! ESPERAR_TIEMPO 40 ! SET_INVISIBLE TRUE ! ESPERAR_TIEMPO 100 ! SET_INVISIBLE FALSE\n"
+    "            ! ESPERAR_INFINITO ) ] )\n"
+    "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT MANTO ! ESPERAR_INFINITO ) ] ]\n";
+
+// Replaces the first DE in T by A; false when T has none.
+bool Cambia(std::string& t, const std::string& de, const std::string& a) {
+    const size_t i = t.find(de);
+    if (i == std::string::npos) return false;
+    t.replace(i, de.size(), a);
+    return true;
+}
+
 } // namespace
 
 std::string TextoMisionMiliciaDemo() {
@@ -75,5 +95,19 @@ std::string TextoMisionVeloDemo() {
     const size_t g = t.find("      # The yard's harbour worker waits where he stands.\n");
     if (t.empty() || g == std::string::npos) return {};
     t.insert(g, kGrupoVelo);
+    return t;
+}
+
+std::string TextoMisionMantoDemo() {
+    std::string t = TextoMisionMiliciaDemo();
+    const size_t g = t.find("      # The yard's harbour worker waits where he stands.\n");
+    if (t.empty() || g == std::string::npos) return {};
+    t.insert(g, kGrupoManto);
+    // The patrol at home in the yard's east end, facing west; the militiaman behind it, facing east.
+    if (!Cambia(t, ".EMPIEZA \"PATRULLANDO\"", ".EMPIEZA \"EN_CASA\"") ||
+        !Cambia(t, ".ESC PUERTO3 .XYZ ( 500 75 0 ) .ANGULO 180 .ANIMSARGENTO",
+                ".ESC PUERTO1 .XYZ ( 860 700 0 ) .ANGULO 180 .ANIMSARGENTO") ||
+        !Cambia(t, ".XYZ ( 1020 680 0 ) ] .ANGULO 180 ", ".XYZ ( 1020 680 0 ) ] .ANGULO 0 "))
+        return {};
     return t;
 }
