@@ -33,6 +33,7 @@
 #include "ConstructorDatos/MisionEnseres.h"
 #include "ConstructorDatos/MisionParque.h"
 #include "ConstructorDatos/MisionEscalada.h"
+#include "ConstructorDatos/MisionEscalerilla.h"
 #include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionFocos.h"
 #include "ConstructorDatos/MisionGlobo.h"
@@ -145,7 +146,8 @@ std::string TextoMisionAndenDemo() {
 // climbing ground with a railing on the top of the platform's wall in PRETIL; the climbing ground with a ladder
 // over the roof's parapet in AZOTEA; the trench's allied soldier unseen until his first order in SIGILO; the
 // militia's harbour with a sentry whose script hides his kind for a while in VELO; GUIADO's walk made undetectable
-// first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO.
+// first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO;
+// the climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -221,7 +223,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SIGILO", "SIGILO", TextoMisionSigiloDemo, true},
                          {"VELO", "VELO", TextoMisionVeloDemo, true},
                          {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true},
-                         {"MANTO", "MANTO", TextoMisionMantoDemo, true}};
+                         {"MANTO", "MANTO", TextoMisionMantoDemo, true},
+                         {"ESCALERILLA", "ESCALERILLA", TextoMisionEscalerillaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -236,7 +236,14 @@ int Bicho::LoadVolColision(const NodoMsb* v) {
 
 int Bicho::LoadComportamiento(const NodoMsb* v) {
     Compor* c = nullptr;
-    if (LeeParte<RegistroCompor>(v, c, [](Compor* o, NodoMsb* p) { return o->Init(p); })) return 1;
+    const char* token = GetNombreToken();
+    if (LeeParte<RegistroCompor>(v, c, [token](Compor* o, NodoMsb* p) {
+            o->SetTokenCarga(token);
+            const int r = o->Init(p);
+            o->SetTokenCarga(nullptr);
+            return r;
+        }))
+        return 1;
     return c ? SetComportamiento(c) : 0;
 }
 

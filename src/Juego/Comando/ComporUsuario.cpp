@@ -178,11 +178,12 @@ int ComporUsuario::LeeAcciones(NodoMsb* lista) {
         clase[kLargoClase - 1] = 0;
         AccionUsuario* a = clase[0] ? RegistroAU::Create(clase) : nullptr;
         if (!a) {
-            std::fprintf(stderr, "kstv2: player unit: unknown user action \"%s\"\n", clase);
+            std::fprintf(stderr, "kstv2: player unit \"%s\": unknown user action \"%s\"\n", GetTokenCarga(), clase);
             return 1;
         }
         if (a->Init(e->GetElemento(1))) {
-            std::fprintf(stderr, "kstv2: player unit: user action \"%s\" failed to initialise\n", clase);
+            std::fprintf(stderr, "kstv2: player unit \"%s\": user action \"%s\" failed to initialise\n",
+                         GetTokenCarga(), clase);
             RegistroAU::Destruye(a);
             return 1;
         }

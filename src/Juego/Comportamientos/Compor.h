@@ -60,6 +60,10 @@ public:
 
     Bicho* GetBicho() const { return bicho; }
     bool IsActivo() const { return activo != 0; }
+    // The token of the entity whose description is being read, for the reader's error lines (the
+    // owner is set only after Init); null when none.
+    void SetTokenCarga(const char* token) { tokenCarga = token; }
+    const char* GetTokenCarga() const { return tokenCarga ? tokenCarga : "?"; }
 
 protected:
     // The opening of a behaviour's saved block: a load starts from fields cleared by limpia, then
@@ -81,4 +85,5 @@ protected:
 
     Bicho* bicho = nullptr;
     uint8_t activo = 0;
+    const char* tokenCarga = nullptr;
 };

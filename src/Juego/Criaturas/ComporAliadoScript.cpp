@@ -310,11 +310,12 @@ int ComporAliadoScript::LeeAcciones(NodoMsb* lista) {
         if (NodoMsb* n = e ? e->GetElemento(0) : nullptr) n->CopyCadena(clase, sizeof(clase));
         AccionScript* paso = clase[0] ? RegistroAS::Create(clase) : nullptr;
         if (!paso) {
-            std::fprintf(stderr, "kstv2: crowd person: unknown scripted step \"%s\"\n", clase);
+            std::fprintf(stderr, "kstv2: crowd person \"%s\": unknown scripted step \"%s\"\n", GetTokenCarga(), clase);
             return 1;
         }
         if (paso->Init(e->GetElemento(1)) || !AddPaso(paso)) {
-            std::fprintf(stderr, "kstv2: crowd person: scripted step \"%s\" failed to load\n", clase);
+            std::fprintf(stderr, "kstv2: crowd person \"%s\": scripted step \"%s\" failed to load\n", GetTokenCarga(),
+                         clase);
             RegistroAS::Destruye(paso);
             return 1;
         }

@@ -114,6 +114,38 @@ TEST_F(CargaBicho, SinTokenOSinPosFallaNombrandoLaClave) {
     }
 }
 
+// A behaviour's action list naming a class its registry lacks fails the entity: the behaviour's line
+// names the entity and the class, the entity's line the key.
+TEST_F(CargaBicho, AccionDesconocidaNombraAlPersonajeYLaClase) {
+    struct Caso {
+        const char* compor;
+        const char* linea;
+    };
+    const Caso casos[] = {
+        {"ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUVolar [ ] ) ) ]",
+         "kstv2: player unit \"S3\": unknown user action \"AUVolar\"\n"},
+        {"ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ) .ACCIONES2 ( ( AUNadarMucho [ ] ) ) ]",
+         "kstv2: player unit \"S3\": unknown user action \"AUNadarMucho\"\n"},
+        {"ComporAliadoScript [ .ACCIONES ( ( ASVolar [ ] ) ) ]",
+         "kstv2: crowd person \"S3\": unknown scripted step \"ASVolar\"\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.compor);
+        const std::string t =
+            std::string("[ .TOKEN S3 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .COMPORTAMIENTO ( ") + c.compor + " ) ]";
+        NodoMsb* n = Nodo(t.c_str());
+        ASSERT_NE(n, nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(b.Load(n), 1);
+        const std::string mensaje = testing::internal::GetCapturedStderr();
+        EXPECT_NE(mensaje.find(c.linea), std::string::npos) << mensaje;
+        EXPECT_NE(mensaje.find("kstv2: entity \"S3\": bad value for key COMPORTAMIENTO\n"), std::string::npos)
+            << mensaje;
+        EXPECT_EQ(b.cargado, 0);
+        EXPECT_EQ(b.GetComportamiento(), nullptr);
+    }
+}
+
 TEST_F(CargaBicho, EscenarioDesconocidoEsMenosUno) {
     ASSERT_EQ(Carga(""), 0);
     EXPECT_EQ(b.escenario, 0);
