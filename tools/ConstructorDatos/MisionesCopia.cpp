@@ -124,8 +124,9 @@ std::vector<uint8_t> BaseBatida() {
     const size_t almacen = t.find(".SECTORES \"PUERTO01.SEC\"");
     const size_t fin = almacen == std::string::npos ? almacen : t.find(" ]", almacen);
     if (fin == std::string::npos) return {};
-    t.insert(fin, "\n      # Where a soldier who comes to himself in the store searches.\n"
-                  "      .PUNTOS_INTERESANTES ( [ .ESC PUERTO2 .XYZ ( 30 30 0 ) ] [ .ESC PUERTO2 .XYZ ( 120 100 0 ) ] )");
+    t.insert(fin,
+             "\n      # Where a soldier who comes to himself in the store searches.\n"
+             "      .PUNTOS_INTERESANTES ( [ .ESC PUERTO2 .XYZ ( 30 30 0 ) ] [ .ESC PUERTO2 .XYZ ( 120 100 0 ) ] )");
     const std::string hermanos = "( TELEFONO_MUELLE TELEFONO_CASETA )";
     const size_t j = t.find(hermanos);
     if (j == std::string::npos) return {};
