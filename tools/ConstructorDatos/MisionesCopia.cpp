@@ -106,6 +106,35 @@ std::string TextoMisionAndenDemo() {
     return t;
 }
 
+// The mission BATIDA: the harbour whose quay door is left out of the wall segments (ESQU), so that a
+// walk may end where it stands; its base file below makes it the store door's twin.
+std::string TextoMisionBatidaDemo() {
+    std::string t = TextoMisionDemo();
+    const std::string puerta = "[ .TOKEN PU_MUELLE .LISTAS ( SELE )";
+    const size_t i = t.find(puerta);
+    if (i == std::string::npos) return "";
+    t.replace(i, puerta.size(), "[ .TOKEN PU_MUELLE .LISTAS ( SELE ESQU )");
+    return t;
+}
+
+// BATIDA's base file: the store with two of its corners as search points of its own, and the quay's
+// door and the store's door paired as the one passage seen from its two sides. Empty data when the
+// harbour's base file lacks what it builds on.
+std::vector<uint8_t> BaseBatida() {
+    std::string t = TextoBaseDemo();
+    const size_t almacen = t.find(".SECTORES \"PUERTO01.SEC\"");
+    const size_t fin = almacen == std::string::npos ? almacen : t.find(" ]", almacen);
+    if (fin == std::string::npos) return {};
+    t.insert(fin,
+             "\n      # Where a soldier who comes to himself in the store searches.\n"
+             "      .PUNTOS_INTERESANTES ( [ .ESC PUERTO2 .XYZ ( 30 30 0 ) ] [ .ESC PUERTO2 .XYZ ( 120 100 0 ) ] )");
+    const std::string hermanos = "( TELEFONO_MUELLE TELEFONO_CASETA )";
+    const size_t j = t.find(hermanos);
+    if (j == std::string::npos) return {};
+    t.insert(j + hermanos.size(), " ( PU_MUELLE PU_ALMACEN )");
+    return std::vector<uint8_t>(t.begin(), t.end());
+}
+
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
@@ -146,8 +175,9 @@ std::string TextoMisionAndenDemo() {
 // climbing ground with a railing on the top of the platform's wall in PRETIL; the climbing ground with a ladder
 // over the roof's parapet in AZOTEA; the trench's allied soldier unseen until his first order in SIGILO; the
 // militia's harbour with a sentry whose script hides his kind for a while in VELO; GUIADO's walk made undetectable
-// first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO;
-// the climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA.
+// first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO; the
+// climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA; the harbour whose store has search points
+// and a door paired with the quay's in BATIDA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -224,7 +254,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"VELO", "VELO", TextoMisionVeloDemo, true},
                          {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true},
                          {"MANTO", "MANTO", TextoMisionMantoDemo, true},
-                         {"ESCALERILLA", "ESCALERILLA", TextoMisionEscalerillaDemo, true}};
+                         {"ESCALERILLA", "ESCALERILLA", TextoMisionEscalerillaDemo, true},
+                         {"BATIDA", "BATIDA", TextoMisionBatidaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
@@ -253,7 +284,8 @@ struct FicheroPropio {
 const FicheroPropio kFicherosPropios[] = {{"GLOBO", "PUERTO1.FCD", TilesCampo},
                                           {"GLOBO", "PUERTO1.ESC", EscenaCampo},
                                           {"GLOBO", "PUERTO1.H2O", AguaCampo},
-                                          {"GLOBO", "PUERTO1_SUST.H2O", AguaSustitutaCampo}};
+                                          {"GLOBO", "PUERTO1_SUST.H2O", AguaSustitutaCampo},
+                                          {"BATIDA", "PUERTO.BAS", BaseBatida}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
