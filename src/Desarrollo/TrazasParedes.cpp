@@ -24,6 +24,8 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,6 +202,12 @@ bool LeeFachadaTraza(const DescFachada& d, FachadaTraza& f) {
     }
     for (IteradorLista<Bicho*> it(const_cast<ListaEnlazada<Bicho*>&>(d.GetBichos())); !it.IsFin(); it.Next())
         if (const Bicho* b = it.Get()) f.bichos.push_back(Vec3{b->pos[0], b->pos[1], b->pos[2]});
+    auto junta = [](const ConexionFachada& k) {
+        return FachadaTraza::Junta{Vec3{k.juntaInf[0], k.juntaInf[1], k.juntaInf[2]},
+                                   Vec3{k.juntaSup[0], k.juntaSup[1], k.juntaSup[2]}, k.esquinaInterior != 0};
+    };
+    for (int32_t i = 0; i < d.GetNumConexionesIzq(); i++) f.juntasIzq.push_back(junta(*d.GetConexionIzq(i)));
+    for (int32_t i = 0; i < d.GetNumConexionesDer(); i++) f.juntasDer.push_back(junta(*d.GetConexionDer(i)));
     return true;
 }
 
@@ -236,6 +244,14 @@ void DibujaFachadaTraza(GEAreaDibujo& area, const CamaraTraza& c, const FachadaT
                             verde);
 }
 
+void DibujaJuntasFachadaTraza(GEAreaDibujo& area, const CamaraTraza& c, const FachadaTraza& f) {
+    if (f.escenario != c.escenario || f.puntos.empty()) return;
+    const uint16_t blanco = area.GetColor(255, 255, 255);
+    for (const auto* juntas : {&f.juntasIzq, &f.juntasDer})
+        for (const FachadaTraza::Junta& j : *juntas)
+            if (j.marcada) DibujaSegmentoTraza(area, c, j.inf, j.sup, blanco);
+}
+
 void DibujaPickFachadaTraza(GEAreaDibujo& area, const CamaraTraza& c, const PickFachadaTraza& p) {
     const uint16_t blanco = area.GetColor(255, 255, 255), celeste = area.GetColor(0, 128, 255);
     const uint16_t colorBase = p.baseOk ? blanco : area.GetColor(255, 0, 0);
@@ -259,10 +275,16 @@ void TrazaFachadas(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
     if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
     const int32_t opciones = OpcionesTrazasVisor[id];
     const bool soloId = opciones & 1, sinLineas = opciones & 2;
-    FachadaTraza f;
-    for (const DescFachada* d : g_Mundo->fachadas)
-        if (d && LeeFachadaTraza(*d, f)) DibujaFachadaTraza(area, c, f, soloId, sinLineas);
+    std::vector<FachadaTraza> leidas;
+    for (const DescFachada* d : g_Mundo->fachadas) {
+        FachadaTraza f;
+        if (!d || !LeeFachadaTraza(*d, f)) continue;
+        DibujaFachadaTraza(area, c, f, soloId, sinLineas);
+        leidas.push_back(std::move(f));
+    }
     if (sinLineas) return;
+    // Over every facade's lines.
+    for (const FachadaTraza& f : leidas) DibujaJuntasFachadaTraza(area, c, f);
     PickFachadaTraza pick;
     if (GetPickFachadaTraza(c, pick)) DibujaPickFachadaTraza(area, c, pick);
 }

@@ -48,6 +48,13 @@ struct FachadaTraza {
     float largo = 0, alto = 0;
     // The positions of the characters on it.
     std::vector<Vec3> bichos;
+    // A connection's joint, from its bottom to its top; marked at an inner corner.
+    struct Junta {
+        Vec3 inf{0, 0, 0}, sup{0, 0, 0};
+        bool marcada = false;
+    };
+    // The left and the right connections' joints.
+    std::vector<Junta> juntasIzq, juntasDer;
 
     // A wall point placed on the base line in the world.
     Vec3 ProyectaEnBase(const Vertice2D& p) const;
@@ -61,6 +68,9 @@ bool LeeFachadaTraza(const DescFachada& d, FachadaTraza& f);
 // and unless sinLineas its outline crosses and edges, the facing strokes of its first two points,
 // its openings and its base intervals.
 void DibujaFachadaTraza(GEAreaDibujo& area, const CamaraTraza& c, const FachadaTraza& f, bool soloId, bool sinLineas);
+// The marked joints of both connection lists as white lines, for a facade of the scenario that has
+// points.
+void DibujaJuntasFachadaTraza(GEAreaDibujo& area, const CamaraTraza& c, const FachadaTraza& f);
 // What V29 and V30 pick on the facade area under the mouse.
 struct PickFachadaTraza {
     Vec3 base{0, 0, 0}, rayo{0, 0, 0}, suelo{0, 0, 0};
@@ -69,6 +79,7 @@ struct PickFachadaTraza {
 // V29's pick marks: lines from the base and ray picks to the floor point, their crosses and
 // coordinates.
 void DibujaPickFachadaTraza(GEAreaDibujo& area, const CamaraTraza& c, const PickFachadaTraza& p);
+// V29: every facade; unless option 2, then every facade's marked joints and the pick marks.
 void TrazaFachadas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
 // V30: the facade's element seen from the side in the surface's bottom-right corner, one pixel a

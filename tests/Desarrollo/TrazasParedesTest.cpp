@@ -24,7 +24,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -300,6 +304,97 @@ TEST_F(TrazasParedesFixture, LeeUnaFachadaCargadaComoSuMapa) {
     EXPECT_FALSE(LeeFachadaTraza(vacia, f));
     d.Libera();
     parser.FreeDocumento(doc);
+    g_Mundo = anterior;
+}
+
+// A bay 40 high in scenario B: its back wall along x = 50 facing -x, its sides along y = -30 and
+// y = 30 facing into it, each joined to the back at an inner corner; the side at y = 30 also meets
+// a wall along x = 0 at an outer corner, and the back names a facade that does not exist. Each
+// connection's joint is read into the side's list; only the inner corners' joints are drawn, in
+// white, from the base to the top.
+TEST_F(TrazasParedesFixture, JuntasDeLasEsquinasInterioresEnBlanco) {
+    Mundo mundo;
+    mundo.tablaSectores = &tabla_;
+    mundo.nombresEscenarios = {"A", "B"};
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    // The connections of a side: the neighbours' identifiers, each in its own record.
+    auto lado = [](std::initializer_list<int32_t> ids) {
+        std::string t;
+        for (int32_t id : ids) t += " [ .FACHADA " + std::to_string(id) + " ]";
+        return ids.size() ? " .CONEXIONES (" + t + " )" : t;
+    };
+    auto texto = [&](int32_t id, const char* izq, const char* der, std::initializer_list<int32_t> conIzq,
+                     std::initializer_list<int32_t> conDer) {
+        return "[ .ID " + std::to_string(id) + " .ESC B .LADOIZQ [ .ALTURAREAL 40" + lado(conIzq) +
+               " ] .LADODER [ .ALTURAREAL 40" + lado(conDer) + " ] .BASE [ .BASEIZQ ( " + izq + " ) .BASEDER ( " + der +
+               " ) ] .RECTANGULOS ( ) ]";
+    };
+    const std::string textos[4] = {texto(1, "50 -30 0", "0 -30 0", {2}, {}),
+                                   texto(2, "50 30 0", "50 -30 0", {3}, {1, 77}),
+                                   texto(3, "0 30 0", "50 30 0", {4}, {2}), texto(4, "0 80 0", "0 30 0", {}, {3})};
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    std::vector<DocumentoMsb*> docs;
+    std::vector<std::unique_ptr<DescFachada>> fachadas;
+    for (const std::string& t : textos) {
+        docs.push_back(parser.ParseTexto(t.c_str(), nullptr));
+        ASSERT_NE(docs.back(), nullptr) << t;
+        fachadas.push_back(std::make_unique<DescFachada>());
+        ASSERT_EQ(fachadas.back()->Load(docs.back()->GetRaiz()), 0) << t;
+        mundo.fachadas.push_back(fachadas.back().get());
+    }
+    DescFachada::PreparaFachadas(mundo.fachadas, mundo.marcaFachadas);
+    FachadaTraza f[4];
+    for (int32_t i = 0; i < 4; i++) ASSERT_TRUE(LeeFachadaTraza(*fachadas[size_t(i)], f[i])) << i;
+    // Which joints each side keeps, and which are marked.
+    struct Listas {
+        std::vector<bool> izq, der;
+    } listas[4] = {{{true}, {}}, {{true}, {true, false}}, {{false}, {true}}, {{}, {false}}};
+    auto marcas = [](const std::vector<FachadaTraza::Junta>& juntas) {
+        std::vector<bool> m;
+        for (const auto& j : juntas) m.push_back(j.marcada);
+        return m;
+    };
+    for (int32_t i = 0; i < 4; i++) {
+        EXPECT_EQ(marcas(f[i].juntasIzq), listas[i].izq) << i;
+        EXPECT_EQ(marcas(f[i].juntasDer), listas[i].der) << i;
+    }
+    // The back's right joint: its right base end up to its top there.
+    ASSERT_EQ(f[1].juntasDer.size(), 2u);
+    EXPECT_FLOAT_EQ(f[1].juntasDer[0].inf.x, 50);
+    EXPECT_FLOAT_EQ(f[1].juntasDer[0].inf.y, -30);
+    EXPECT_FLOAT_EQ(f[1].juntasDer[0].inf.z, 0);
+    EXPECT_FLOAT_EQ(f[1].juntasDer[0].sup.z, 40);
+    // One pixel a unit from (x + 100, y - z + 100): the inner corners at x 150, y 30..70 and 90..130;
+    // the outer corner at x 100, y 90..130.
+    const uint16_t blanco = 0xFFFF;
+    struct Caso {
+        int32_t fachada, escenario;
+        bool norte, sur, exterior;
+    } casos[] = {
+        {1, 1, true, true, false},
+        {2, 1, false, true, false},
+        {3, 1, false, false, false},
+        {1, 0, false, false, false},
+    };
+    for (const Caso& k : casos) {
+        lienzo_.Llena(0);
+        DibujaJuntasFachadaTraza(area_, CamaraCenitalTrazas(k.escenario), f[k.fachada]);
+        EXPECT_EQ(Cerca(150, 35, blanco) && Cerca(150, 65, blanco), k.norte) << k.fachada << k.escenario;
+        EXPECT_EQ(Cerca(150, 95, blanco) && Cerca(150, 125, blanco), k.sur) << k.fachada << k.escenario;
+        EXPECT_EQ(Cerca(100, 110, blanco), k.exterior) << k.fachada << k.escenario;
+        EXPECT_FALSE(Cerca(150, 20, blanco)); // no higher than the top
+    }
+    // Without points nothing, whatever its joints.
+    FachadaTraza sinPuntos = f[1];
+    sinPuntos.puntos.clear();
+    lienzo_.Llena(0);
+    DibujaJuntasFachadaTraza(area_, CamaraCenitalTrazas(1), sinPuntos);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
+    mundo.fachadas.clear();
+    fachadas.clear();
+    for (DocumentoMsb* d : docs) parser.FreeDocumento(d);
     g_Mundo = anterior;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -277,4 +278,32 @@ TEST(TrazasCapturaLinea, FachadaBajoElRatonYSuPanel) {
     EXPECT_GT(oscurecidos, 4000);
     // The base point's coordinates above it.
     EXPECT_GT(cuenta(1, 430, 125, 600, 145, 255, 255, 255), cuenta(0, 430, 125, 600, 145, 255, 255, 255) + 100);
+}
+
+// V29 over the climbing ground's warehouse, the view scrolled east as above: in PRETIL the loading
+// bay's three walls are facades, its back joined to each side at an inner corner, and each corner's
+// joint is a white line up the bay's back corners (x 800, 100 high), one pixel column on the screen;
+// ESCALADA, whose bay has no facades, shows no such line there.
+TEST(TrazasCapturaLinea, JuntasInterioresDelMuelleDeCarga) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "j.txt", "ESPERA EstadoJuego\nTEXTO QUILVERTO\nTICK 5\nTECLA A CTRL+SHIFT\n"
+                                              "ACCION SCROLL_RIGHT 1\nFRAMES 100\nACCION SCROLL_RIGHT 0\nFRAMES 2\n"));
+    const char* const misiones[2] = {"ESCALADA", "PRETIL"};
+    int32_t columna[2] = {};
+    for (int i = 0; i < 2; i++) {
+        const std::string bmp = std::string(misiones[i]) + ".bmp";
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", misiones[i], "-Entrada", "j.txt", "-Ticks", "130", "-Captura", bmp},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const std::vector<uint32_t> c = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(c.size(), size_t(640 * 480)) << i;
+        // The whitest column by the walls' east ends; the labels cross it only in short runs.
+        for (int32_t x = 330; x < 380; x++)
+            columna[i] = std::max(columna[i], CuentaCerca(c, x, 40, x + 1, 180, 255, 255, 255));
+    }
+    EXPECT_LT(columna[0], 50);
+    EXPECT_GT(columna[1], 100);
 }

@@ -172,7 +172,8 @@ std::vector<uint8_t> BaseBatida() {
 // ground whose quay shows the warehouse through it in ENLACE; the climbing ground with a window onto a gutter in
 // CANALON; the harbour with its tank on the quay in ACCESOS; the training ground without an invasion map and with a
 // soldier told to invade in FANTASMA; the harbour whose strip round the warehouse lies in shade in PENUMBRA; the
-// climbing ground with a railing on the top of the platform's wall in PRETIL; the climbing ground with a ladder
+// climbing ground with a railing on the top of the platform's wall and facades in the loading bay in PRETIL; the
+// climbing ground with a ladder
 // over the roof's parapet in AZOTEA; the trench's allied soldier unseen until his first order in SIGILO; the
 // militia's harbour with a sentry whose script hides his kind for a while in VELO; GUIADO's walk made undetectable
 // first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO; the

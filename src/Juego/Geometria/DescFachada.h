@@ -100,6 +100,8 @@ public:
     int32_t GetNumConexionesDer() const { return int32_t(conexDer_.size()); }
     ConexionFachada* GetConexionIzq(int32_t i) { return &conexIzq_[size_t(i)]; }
     ConexionFachada* GetConexionDer(int32_t i) { return &conexDer_[size_t(i)]; }
+    const ConexionFachada* GetConexionIzq(int32_t i) const { return &conexIzq_[size_t(i)]; }
+    const ConexionFachada* GetConexionDer(int32_t i) const { return &conexDer_[size_t(i)]; }
     static ConexionFachada* FindConexionGemela(DescFachada* fachada, ConexionFachada* conexion, bool desdeIzq);
     bool EsConexionDer(const DescFachada* otra) const;
     int32_t GetNumElementos() const { return int32_t(elementos_.size()); }
