@@ -48,6 +48,7 @@
 #include "ConstructorDatos/MisionSoldados.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/MisionTiro.h"
+#include "ConstructorDatos/MisionSenuelos.h"
 #include "ConstructorDatos/MisionTrampas.h"
 #include "ConstructorDatos/MisionVisores.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -145,7 +146,7 @@ std::string TextoMisionAndenDemo() {
 // climbing ground with a railing on the top of the platform's wall in PRETIL; the climbing ground with a ladder
 // over the roof's parapet in AZOTEA; the trench's allied soldier unseen until his first order in SIGILO; the
 // militia's harbour with a sentry whose script hides his kind for a while in VELO; GUIADO's walk made undetectable
-// first in OCULTO.
+// first in OCULTO; the powder store with the decoy remote's button on COMANDO's page in SENUELOS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -220,7 +221,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"AZOTEA", "AZOTEA", TextoMisionAzoteaDemo, true},
                          {"SIGILO", "SIGILO", TextoMisionSigiloDemo, true},
                          {"VELO", "VELO", TextoMisionVeloDemo, true},
-                         {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true}};
+                         {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true},
+                         {"SENUELOS", "SENUELOS", TextoMisionSenuelosDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
