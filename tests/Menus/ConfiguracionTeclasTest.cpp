@@ -131,15 +131,16 @@ TEST_F(ConfTeclas, ElBotonRepetidoTomaLaUltimaImagenYSinBmpsNoHayMas) {
     for (auto& p : i.paneles) p.clear();                // the configurable buttons alone
     ASSERT_TRUE(Escribe("DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(i)));
     ASSERT_EQ(conf_.Carga(false), 0);
-    ASSERT_EQ(conf_.entradas.size(), 8u);
+    // The knife, pistol, badge and decoy remote, the two diving suits, the eye, the map and SIN.
+    ASSERT_EQ(conf_.entradas.size(), 9u);
     const EntradaConfTecla& cuchillo = conf_.entradas[0];
     ASSERT_NE(cuchillo.libreria, nullptr);
     EXPECT_EQ(cuchillo.imagen, cuchillo.libreria->GetBitmap("BMAPA"));
-    const EntradaConfTecla& mapa = conf_.entradas[6];
+    const EntradaConfTecla& mapa = conf_.entradas[7];
     EXPECT_EQ(mapa.accion, "MAPA");
     EXPECT_EQ(mapa.imagen, nullptr);
     EXPECT_EQ(mapa.duenos, 0);
-    EXPECT_TRUE(conf_.entradas[7].accion.empty());
+    EXPECT_TRUE(conf_.entradas[8].accion.empty());
 }
 
 TEST_F(ConfTeclas, SinUnaSeccionNoHayEntradas) {

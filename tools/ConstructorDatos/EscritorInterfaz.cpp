@@ -207,7 +207,7 @@ const InterfazEscrita& InterfazDemo() {
         InterfazEscrita r;
         const char* const nombres[] = {"BCUCHILLO",      "BPISTOLA",    "BPONERBUZO",  "BQUITARBUZO", "BOJO",
                                        "BMAPA",          "BCAMARA",     "BCUADERNO",   "BINTERROGA",  "BCAMINO",
-                                       "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA", "BINSIGNIA"};
+                                       "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA", "BINSIGNIA",   "BSENUELOOFF"};
         for (const char* n : nombres) r.botones.push_back({n, n, kLibreriaBotones});
         // The squad's face buttons: "B" and the face element, its member's face picture.
         for (const AspectoAliado& a : kAspectosAliados)
@@ -275,6 +275,8 @@ const InterfazEscrita& InterfazDemo() {
             {"BOTON", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},
             // The spy's badge in the knife's slot: no panel has both.
             {"BOTON", "", "BINSIGNIA", "INSIGNIA", "", {}, 0},
+            // The decoy's remote in the pistol's slot: only SENUELOS's panel has it, without a pistol.
+            {"BOTON", "", "BSENUELOOFF", "SENUELOOFF", "", {}, 1},
         };
         r.duenos[1] = {
             {"BOTON", "BOTON_PONER_TRAJE_BUZO", "BPONERBUZO", "PONER_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},

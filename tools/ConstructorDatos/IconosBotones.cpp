@@ -212,6 +212,13 @@ void Insignia(Lienzo& l) {
     l.Rect(9, 14, 24, 19, CLARO);
 }
 
+// The decoy's remote: a box with its button and aerial.
+void MandoSenuelo(Lienzo& l) {
+    l.Rect(11, 12, 22, 28, OSCURO);
+    l.Disco(16, 20, 3, ROJO);
+    l.Linea(19, 12, 24, 4, 1, ACERO);
+}
+
 void Reproducir(Lienzo& l) {
     l.Flecha(24, 16, 11, 1, VERDE);
     l.Rect(6, 5, 9, 28, OSCURO);
@@ -245,6 +252,7 @@ bool DibujaIconoBoton(ImagenGrl& im, const std::string& nombre, uint8_t base) {
         {"BSCROLLIZDA", [](Lienzo& c) { Desplazar(c, -1); }},
         {"BSCROLLDCHA", [](Lienzo& c) { Desplazar(c, 1); }},
         {"BINSIGNIA", Insignia},
+        {"BSENUELOOFF", MandoSenuelo},
         {"IAGACHARSE", [](Lienzo& c) { Agacharse(c, false); }},
         {"ILEVANTARSE_NORMAL", [](Lienzo& c) { Levantarse(c, false); }},
         {"IAGACHARSEM", [](Lienzo& c) { Agacharse(c, true); }},

@@ -49,6 +49,7 @@
 #include "ConstructorDatos/MisionSoldados.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/MisionTiro.h"
+#include "ConstructorDatos/MisionSenuelos.h"
 #include "ConstructorDatos/MisionTrampas.h"
 #include "ConstructorDatos/MisionVisores.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -178,7 +179,8 @@ std::vector<uint8_t> BaseBatida() {
 // militia's harbour with a sentry whose script hides his kind for a while in VELO; GUIADO's walk made undetectable
 // first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO; the
 // climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA; the harbour whose store has search points
-// and a door paired with the quay's in BATIDA.
+// and a door paired with the quay's in BATIDA; the powder store with the decoy remote's button on COMANDO's page in
+// SENUELOS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -256,7 +258,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true},
                          {"MANTO", "MANTO", TextoMisionMantoDemo, true},
                          {"ESCALERILLA", "ESCALERILLA", TextoMisionEscalerillaDemo, true},
-                         {"BATIDA", "BATIDA", TextoMisionBatidaDemo, true}};
+                         {"BATIDA", "BATIDA", TextoMisionBatidaDemo, true},
+                         {"SENUELOS", "SENUELOS", TextoMisionSenuelosDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -70,6 +70,9 @@ bool IsPuntoEnLimitesCamara(const float pantalla[2], int32_t* arriba = nullptr);
 void BuscaPuntoVistaRuta(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2);
 // The scenario's preset view angles tried in order; none passing gives the first preset.
 void BuscaPuntoVistaRed(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2);
+// The search of a clear view by the scenario's kind of camera: the route list, or the network of a
+// subjective scenario.
+void BuscaPuntoVista(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2);
 
 // Places the camera at the eye only when the view line test passes.
 bool EnfocaSiValido(const float objetivo[3], const PosMundo& ojo, uint32_t angulo1, uint32_t angulo2);

@@ -85,14 +85,6 @@ bool IsVisibleEnPrincipal(const PosMundo& pos, uint32_t angulo1, uint32_t angulo
     return v->IsPuntoVisible(p) && TestPuntoSector(pos, angulo1, angulo2);
 }
 
-// The search of a clear view by the scenario's kind of camera.
-void BuscaPuntoVista(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2) {
-    if (IsSubjetiva(pos))
-        BuscaPuntoVistaRed(pos, angulo1, angulo2);
-    else
-        BuscaPuntoVistaRuta(pos, angulo1, angulo2);
-}
-
 PosMundo PosDe(const PosGuardada& g) { return PosMundo{g.pos[0], g.pos[1], g.pos[2], g.poligono}; }
 
 } // namespace
@@ -195,6 +187,13 @@ bool IsPuntoEnLimitesCamara(const float pantalla[2], int32_t* arriba) {
     const float x = (pantalla[0] - v->vista->origen.x) * v->control->zoom + float(r.x);
     const float y = (pantalla[1] - v->vista->origen.y) * v->control->zoom + float(r.y);
     return x >= float(r.x) && x < float(r.x + r.ancho) && y >= float(r.y) && y < float(r.y + r.alto);
+}
+
+void BuscaPuntoVista(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2) {
+    if (IsSubjetiva(pos))
+        BuscaPuntoVistaRed(pos, angulo1, angulo2);
+    else
+        BuscaPuntoVistaRuta(pos, angulo1, angulo2);
 }
 
 void BuscaPuntoVistaRuta(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2) {

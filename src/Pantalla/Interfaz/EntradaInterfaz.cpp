@@ -695,7 +695,8 @@ void GestorInterfaz::OnElemento(int32_t indicePanel, int32_t id) {
 
 void GestorInterfaz::OnElementoDerecho(int32_t indicePanel, int32_t id) {
     if (indicePanel != 0) {
-        if (subInterfazActiva && subInterfazActiva != multiple.get()) subInterfazActiva->OnElementoSecundario(id, 0);
+        if (subInterfazActiva && subInterfazActiva != multiple.get())
+            subInterfazActiva->OnElementoSecundario(indicePanel, id);
         return;
     }
     Bicho* b = nullptr;

@@ -420,6 +420,9 @@ void GestorInterfaz::Update() {
     EnviaElementosPanel();
     EnviaElementos(true);
     if (interfazConsola) interfazConsola->Update();
+    // Every panel's camera event counts down, the active one's a second time in its own tick.
+    for (const auto& e : elementos)
+        if (auto* p = dynamic_cast<SubInterfaz*>(e.get())) p->TickEventoCamara();
     if (respuestas) respuestas->Update();
 }
 

@@ -1,7 +1,11 @@
 // The character panel: its item entries, the armed one and the batch buttons.
 #include "Pantalla/Interfaz/PanelMochila.h"
 
+#include "EngineGrafico/GEVista.h"
+#include "Juego/AccionesUsuario/AUManejarExplosivos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TablasPersonajes.h"
@@ -18,6 +22,7 @@
 #include "Pantalla/Interfaz/ElementoPanel.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/TablasItems.h"
+#include "Pantalla/SupraInterfaz/ControlCamara.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
@@ -35,6 +40,8 @@
 namespace {
 
 constexpr int32_t kElementoRecBatch = 131, kElementoPlayBatch = 132;
+constexpr int32_t kElementoSenueloOn = 16, kElementoSenueloOff = 17, kElementoActivador1 = 144;
+constexpr int32_t kTicksEventoCamara = 75;
 constexpr int32_t kIdPistola = 1;
 // A saved entry is at least its item id and its valid byte.
 constexpr int64_t kBytesEntradaMinimos = 4 + 1;
@@ -313,6 +320,13 @@ void PanelMochila::OnElemento(int32_t id) {
             modoLote = 2;
         }
     }
+    ArmaElemento(id);
+    MuestraObjetivoElemento(id, false);
+}
+
+void PanelMochila::OnElementoSecundario(int32_t, int32_t id) { MuestraObjetivoElemento(id, true); }
+
+void PanelMochila::ArmaElemento(int32_t id) {
     AccionNombrada* e = nullptr;
     for (const auto& item : items)
         if (item->elemento == id) {
@@ -334,6 +348,76 @@ void PanelMochila::OnElemento(int32_t id) {
     ReeligeAccion();
     filaPistola = GetFilaArmaMochila(kIdPistola);
     if (const int32_t f = GetFilaArmaMochila(e->id, true); f >= 0) filaArma = f;
+}
+
+void PanelMochila::MuestraObjetivoElemento(int32_t id, bool forzado) {
+    if (id == kElementoSenueloOn || id == kElementoSenueloOff)
+        MuestraSenuelo(forzado);
+    else if (id >= kElementoActivador1 && id < kElementoActivador1 + 5)
+        MuestraActivador(id - kElementoActivador1 + 1, id, forzado);
+}
+
+void PanelMochila::MuestraSenuelo(bool forzado) {
+    const Bicho* b = GetBicho();
+    const Bicho* activador = b ? b->FindContenidoTipo(TPB_ACTIVADOR) : nullptr;
+    const Bicho* objetivo =
+        activador && activador->datosTipo ? static_cast<const Bicho*>(activador->datosTipo->GetObjeto()) : nullptr;
+    if (objetivo && !objetivo->contenedor) MuestraObjetivo(objetivo, forzado);
+}
+
+void PanelMochila::MuestraActivador(int32_t n, int32_t elemento, bool forzado) {
+    const Bicho* b = GetBicho();
+    const EstadoInterfazUnidad* e = b ? b->interfaz : nullptr;
+    if (!e) return;
+    bool gris = false;
+    const int32_t numero = EstadoActivador(elemento, gris) ? n - 1 : n;
+    for (int32_t i = 0; i < e->bombasPuestas.GetNum(); ++i) {
+        const Bicho* bomba = e->bombasPuestas.Get(i);
+        if (!bomba || !bomba->datosTipo) continue;
+        const int32_t* w = bomba->datosTipo->palabras;
+        if (!(w[0] & AUManejarExplosivos::kBombaGastada) && w[1] == numero) {
+            MuestraObjetivo(bomba, forzado);
+            return;
+        }
+    }
+}
+
+namespace {
+
+// The point projects strictly inside the viewer's rectangle.
+bool ProyectaDentro(const Visor& v, const float p[3]) {
+    if (!v.vista || !v.control) return false;
+    Vec2 q;
+    v.vista->proyeccion.Proyecta(q, Vec3{p[0], p[1], p[2]});
+    const GERectangulo& r = v.rectVista;
+    const float x = (q.x - v.vista->origen.x) * v.control->zoom + float(r.x);
+    const float y = (q.y - v.vista->origen.y) * v.control->zoom + float(r.y);
+    return x > float(r.x) && x < float(r.x + r.ancho) && y > float(r.y) && y < float(r.y + r.alto);
+}
+
+} // namespace
+
+void PanelMochila::MuestraObjetivo(const Bicho* objeto, bool forzado) {
+    Visor* v = GetVisorPrincipalPanel();
+    Bicho* b = GetBicho();
+    GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    if (!objeto || !objeto->poligono || !v || !b || !visores || !visores->drama) return;
+    const int32_t escenario = GetEscenarioPadre(objeto->escenario);
+    if (!forzado && v->escenario == escenario && ProyectaDentro(*v, objeto->pos)) return;
+    PlanoCamara plano;
+    plano.pos[0] = objeto->pos[0], plano.pos[1] = objeto->pos[1], plano.pos[2] = objeto->pos[2];
+    plano.poligono = objeto->poligono;
+    plano.escenario = objeto->escenario;
+    plano.giro = GetAnguloCamara();
+    plano.inclinacion = GetCamaraValor();
+    plano.zoom = v->GetZoom();
+    const PosMundo pos{objeto->pos[0], objeto->pos[1], objeto->pos[2], objeto->poligono};
+    if (objeto->escenario != b->escenario || !TestPuntoSector(pos, plano.giro, plano.inclinacion))
+        BuscaPuntoVista(pos, plano.giro, plano.inclinacion);
+    if (eventoActivo) FinEventoCamara();
+    eventoActivo = 1;
+    cuentaEvento = kTicksEventoCamara;
+    idEvento = visores->drama->AddEventoCamara(b, plano, EventoDrama::CAMARA);
 }
 
 void PanelMochila::TickEventoCamara() {

@@ -35,7 +35,22 @@ public:
     void Libera() override;
     // The batch buttons (131 records, 132 plays or stops), then the armed-entry rule: another
     // element's entry replaces the armed one, and stays armed while its press leaves it pressed.
+    // Last, the decoy buttons (16, 17) and the activator buttons (144..148) show their target
+    // when it lies off the main viewer.
     void OnElemento(int32_t id) override;
+    // A right click on the decoy or activator buttons shows the target wherever it lies.
+    void OnElementoSecundario(int32_t indice, int32_t id) override;
+    // The target of the decoy or activator button, shown as OnElemento does (forzado: always).
+    void MuestraObjetivoElemento(int32_t id, bool forzado);
+    // The decoy the held remote names, when set and lying in no entity's contents.
+    void MuestraSenuelo(bool forzado);
+    // The first placed remote bomb not spent whose number is n (n - 1 when the element's activator
+    // state answers usable) is shown.
+    void MuestraActivador(int32_t n, int32_t elemento, bool forzado);
+    // Unless forced, nothing when the object projects inside the main viewer's rectangle. Else a
+    // camera shot of it (the camera's angles, or a clear view searched when it lies in another
+    // scenario or its sector refuses them) replaces the panel's running one for 75 ticks.
+    void MuestraObjetivo(const Bicho* objeto, bool forzado);
     // The look offsets follow the mouse-look deltas; the camera event's countdown runs; a finished
     // batch leaves playing mode; an armed entry released meanwhile is forgotten.
     void Update() override;
@@ -150,6 +165,8 @@ private:
     // Loading: marks the stream with the reason (when given and not yet marked), empties and
     // releases the panel; always 1.
     int FallaCarga(int grabar, StreamGrabacion* s = nullptr, const char* motivo = nullptr);
+    // The armed-entry rule of OnElemento.
+    void ArmaElemento(int32_t id);
     // Releases the armed entry when pressed and forgets it.
     void SueltaArmada();
     // The default action again; the previous action is disarmed when it changes.
