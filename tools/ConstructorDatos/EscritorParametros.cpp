@@ -120,6 +120,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // How long the trumpet plays and the dog barks.
             {"TICKS_TOCANDO_RARUVU", "INT", "150"},
             {"TICKS_LADRANDO", "INT", "100"},
+            // How long a flash of the mirror dazzles a soldier.
+            {"TICKS_DESLUMBRADO", "INT", "100"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},
             // Stack limits of the demo's countable items.
             {"MAXTABACOSFUSIONABLES", "INT", "5"},

@@ -35,6 +35,7 @@
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEscalerilla.h"
 #include "ConstructorDatos/MisionEstacion.h"
+#include "ConstructorDatos/MisionFaenas.h"
 #include "ConstructorDatos/MisionFocos.h"
 #include "ConstructorDatos/MisionGlobo.h"
 #include "ConstructorDatos/MisionInvasion.h"
@@ -180,7 +181,7 @@ std::vector<uint8_t> BaseBatida() {
 // first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO; the
 // climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA; the harbour whose store has search points
 // and a door paired with the quay's in BATIDA; the powder store with the decoy remote's button on COMANDO's page in
-// SENUELOS.
+// SENUELOS; the training ground with a whistle, a knife and a mirror carried by the squad in FAENAS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -259,7 +260,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MANTO", "MANTO", TextoMisionMantoDemo, true},
                          {"ESCALERILLA", "ESCALERILLA", TextoMisionEscalerillaDemo, true},
                          {"BATIDA", "BATIDA", TextoMisionBatidaDemo, true},
-                         {"SENUELOS", "SENUELOS", TextoMisionSenuelosDemo, true}};
+                         {"SENUELOS", "SENUELOS", TextoMisionSenuelosDemo, true},
+                         {"FAENAS", "FAENAS", TextoMisionFaenasDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

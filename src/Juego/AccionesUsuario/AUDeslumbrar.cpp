@@ -58,10 +58,9 @@ void AUDeslumbrar::Deslumbra() {
 int AUDeslumbrar::Update() {
     LimpiaMarca();
     if (estado != GIRANDO) return 0;
-    // A turn of several ticks is waited for: the target is dazzled once the character faces it.
-    const int32_t movimiento = compor ? compor->GetEstadoMovimiento() : 0;
-    if (movimiento == GestorMovimiento::EN_CURSO) return 0;
-    if (movimiento == GestorMovimiento::HECHO) Deslumbra();
+    // One step: only a character already facing the target dazzles it; a longer turn goes on
+    // after the action has ended, and a second order then dazzles.
+    if (compor && compor->GetEstadoMovimiento() == GestorMovimiento::HECHO) Deslumbra();
     Terminar(TERMINA_PROPIA);
     return 0;
 }

@@ -1,5 +1,5 @@
-// Dazzles a character with a mirror (order 317): turns toward the target and, once facing it, sends
-// it event 250 with the mirror's value. No animation of its own, no gestures.
+// Dazzles a character with a mirror (order 317): turns toward the target and, when it already faces
+// it on the next step, sends it event 250 with the mirror's value. No animation of its own, no gestures.
 #pragma once
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"

@@ -59,6 +59,8 @@ bool AUUsarBotella::EnSuelta(int32_t a) const {
     // Without a release point the bottle goes on the animation's first frame.
     const ReproductorAnim* r = compor->GetReproductorAnim();
     if (r && a >= 0 && r->HasPuntoEvento(a)) return r->IsEnEvento(a, nullptr);
+    // A model without the animation plays no frame of it, so the bottle would never go: it goes at once.
+    if (bicho && !bicho->HasAnimacion(a)) return true;
     return !r || r->IsEnFrame(a, 0);
 }
 

@@ -846,10 +846,13 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
             if (!perro) break;
             if (Bicho* c = BichoVivo(parametro)) controlador = c;
             bicho->flagsControl &= ~(0x1u | 0x10u);
+            // Carried, the dog is drawn in its carrier's arms only.
+            bicho->SetVisible(false);
             return;
         case 198:
             if (!perro) break;
             if (controlador && !(controlador->flagsEstado & 0x1)) bicho->flagsControl |= 0x1 | 0x10;
+            bicho->SetVisible(true);
             return;
         default: break;
     }

@@ -115,9 +115,9 @@ protected:
 
 } // namespace
 
-// The target gets event 250 with the mirror's first data word once the ordered turn is done; a
-// turn of several ticks is waited for; a failed turn, no mirror or a mirror without data dazzle
-// nothing. The action ends on the step after the turn and shows no gesture.
+// The target gets event 250 with the mirror's first data word when the ordered turn is done by the
+// first step; a turn still running then, a failed turn, no mirror or a mirror without data dazzle
+// nothing. The action ends on its first step, leaving the turn running, and shows no gesture.
 TEST_F(AUDeslumbrarPrueba, DeslumbraAlTerminarElGiro) {
     struct Caso {
         const char* nombre;
@@ -127,8 +127,8 @@ TEST_F(AUDeslumbrarPrueba, DeslumbraAlTerminarElGiro) {
     };
     const Caso casos[] = {
         {"already facing", true, true, {GestorMovimiento::HECHO}, true},
-        {"three-tick turn", true, true, {1, 1, GestorMovimiento::HECHO}, true},
-        {"turn failed", true, true, {1, GestorMovimiento::FALLIDO}, false},
+        {"turn still running", true, true, {1}, false},
+        {"turn failed", true, true, {GestorMovimiento::FALLIDO}, false},
         {"turn stopped", true, true, {GestorMovimiento::PARADO}, false},
         {"no mirror", false, false, {GestorMovimiento::HECHO}, false},
         {"mirror without data", true, false, {GestorMovimiento::HECHO}, false},

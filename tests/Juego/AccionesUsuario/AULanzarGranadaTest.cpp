@@ -605,6 +605,24 @@ TEST_F(AULanzarGranadaPrueba, BotellaInterrumpidaVaYaAlPunto) {
     EXPECT_FALSE(bicho->HasContenidoTipo(TPB_BOTELLA));
 }
 
+// A character whose model has no throwing animation plays no frame of it: the bottle goes on the
+// first step, hidden at the point, and the action ends when the throw is over.
+TEST_F(AULanzarGranadaPrueba, BotellaSinAnimacionSaleAlPrimerPaso) {
+    auto* botella = CreaAccion<AUUsarBotella>("AUUsarBotella");
+    ASSERT_NE(botella, nullptr);
+    Bicho* normal = Objeto("BOTELLA1", TPB_BOTELLA);
+    ASSERT_NE(normal, nullptr);
+    OrdenaPunto(AUUsarBotella::V_PON_BOTELLA_EN_POSICION, 200, 100, suelo);
+    ASSERT_EQ(botella->estado, AUUsarBotella::LANZANDO);
+    Tick();
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_BOTELLA));
+    EXPECT_FLOAT_EQ(normal->pos[0], 200);
+    EXPECT_EQ(normal->visible, 0);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_FALSE(botella->IsActiva());
+}
+
 // The interface: food bits, bottle bits and counts, and the molotov button while none is thrown.
 TEST_F(AULanzarGranadaPrueba, BitsDeLosLanzables) {
     auto* comida = CreaAccion<AUComidaPerro>("AUComidaPerro");

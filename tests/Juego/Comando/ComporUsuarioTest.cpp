@@ -874,6 +874,34 @@ TEST_F(OrdenesUsuarioPrueba, ControladorSoloSiEsUnBichoVivo) {
     g_Mundo = anterior;
 }
 
+// Picked up (197) the dog takes its carrier for controller and is neither selectable nor drawn; put
+// down (198) it is drawn and selectable again. Another character ignores both.
+TEST_F(OrdenesUsuarioPrueba, PerroCogidoNoSeVeNiSeSelecciona) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    {
+        ComporUsuario& u = Unidad("VAZIRI");
+        Bicho dueno("RATERO");
+        RegistraBichos(mundo, {bicho.get(), &dueno});
+        bicho->flagsControl |= 0x11;
+        u.Mensaje(197, reinterpret_cast<intptr_t>(&dueno));
+        EXPECT_EQ(u.controlador, &dueno);
+        EXPECT_EQ(bicho->flagsControl & 0x11, 0u);
+        EXPECT_FALSE(bicho->visible);
+        u.Mensaje(198, 0);
+        EXPECT_EQ(bicho->flagsControl & 0x11, 0x11u);
+        EXPECT_TRUE(bicho->visible);
+        VaciaBichos(mundo);
+    }
+    {
+        ComporUsuario& u = Unidad("RATERO");
+        u.Mensaje(197, 0);
+        EXPECT_TRUE(bicho->visible);
+    }
+    g_Mundo = anterior;
+}
+
 TEST_F(OrdenesUsuarioPrueba, EstadosDeLaUnidad) {
     ComporUsuario& u = Unidad("COMANDO");
     u.estado = 0;
