@@ -17,14 +17,15 @@ struct Objeto {
     int peso;               // grams
     int dimX, dimY;
     const char* icono = nullptr;  // the backpack icon; none when the behaviour names it
-    const char* listas = nullptr; // the world lists the item starts in; none when null
+    const char* listas = nullptr; // the world lists the item starts in; none when null (a lure, which falls
+                                  // only when updated, is in EJEC)
 };
 
 // Word 0..: as the stacking rules read them (counts, ammunition, weapon type numbers).
 const Objeto kObjetos[] = {
     {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", ".CANT_DE_DOSIS $CantDeDosis", 500, 1, 1, "CMALETIN"},
     {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n",
-     ".NUMCIGARROS $NumCigarros .NUMUNIDADES $Paquetes", 50, 1, 1, "CTABACO", "VISI"},
+     ".NUMCIGARROS $NumCigarros .NUMUNIDADES $Paquetes", 50, 1, 1, "CTABACO", "VISI EJEC"},
     {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1, "CGRANA"},
     // Mines: the seven explosion keys are required.
     {"MINA", "ComporMina", "* PARAM Minas 1\n",
@@ -84,7 +85,7 @@ const Objeto kObjetos[] = {
     {"LATACOMIDA", "ComporLataComida", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 400, 1, 1, "CLATACOMIDA"},
     // Dog food: bites (-1 no limit), rot ticks (-1 never), and whether it comes back when used up.
     {"COMIDAPERRO", "ComporComidaPerro", "* PARAM Bocados -1\n* PARAM TiempoPudrirse -1\n* PARAM Vuelve 0\n",
-     ".NUMBOCADOS $Bocados .TIEMPOPUDRIRSE $TiempoPudrirse .VUELVE_AL_AGOTARSE $Vuelve", 300, 1, 1},
+     ".NUMBOCADOS $Bocados .TIEMPOPUDRIRSE $TiempoPudrirse .VUELVE_AL_AGOTARSE $Vuelve", 300, 1, 1, nullptr, "EJEC"},
     {"NARCOTICOS", "ComporNarcoticos", "* PARAM Pastillas 3\n", ".NUM_PASTILLAS $Pastillas", 50, 1, 1, "CNARCOTICOS"},
     // Rags for mending uniforms of a rank.
     {"TRAPO", "ComporTrapo", "* PARAM Retales 1000\n* PARAM Rango RANGO_SOLDADO\n",

@@ -72,8 +72,11 @@ const std::vector<Pieza>& PiezasDeposito() {
 
 std::string Objeto(const std::string& token, const std::string& compor, int peso, int x, int y,
                    const std::string& animador = {}) {
-    return "  [ .TOKEN " + token + " .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( " + std::to_string(x) + " " +
-           std::to_string(y) + " 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(peso) +
+    // A lure thrown back into the world takes the lists it had: it falls only when it is updated.
+    const bool lanzable = token == "BOTELLA1";
+    return "  [ .TOKEN " + token + (lanzable ? " .LISTAS ( SELE VISI EJEC )" : " .LISTAS ( SELE VISI )") +
+           " .POS [ .ESC PUERTO1 .XYZ ( " + std::to_string(x) + " " + std::to_string(y) +
+           " 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(peso) +
            "\n    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )"
            " .COLORPUNTOLIBRETA OBJETO\n    .COMPORTAMIENTO ( " +
            compor + " )" + (animador.empty() ? "" : "\n    " + animador) + " ]\n";

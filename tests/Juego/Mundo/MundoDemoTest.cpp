@@ -109,8 +109,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
     // lift, the harbour radio, the two telephones, the quay's gun, the scripted plane, the yard's harbour worker, the
     // quay lamp's switch and the ramp's gate and its lever, the store's garage door, the yard's three soldiers at ease
-    // and its sniper, the pen's invader, ESPIA.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 35);
+    // and its sniper, the pen's invader, ESPIA, and the lures, which fall only when updated: the two packs of
+    // cigarettes and the dog food.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 38);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
