@@ -11,6 +11,7 @@
 #include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/MisionAgonia.h"
 #include "ConstructorDatos/MisionArmeria.h"
+#include "ConstructorDatos/MisionAsomado.h"
 #include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionBuceo.h"
@@ -145,7 +146,7 @@ std::string TextoMisionAndenDemo() {
 // climbing ground with a railing on the top of the platform's wall in PRETIL; the climbing ground with a ladder
 // over the roof's parapet in AZOTEA; the trench's allied soldier unseen until his first order in SIGILO; the
 // militia's harbour with a sentry whose script hides his kind for a while in VELO; GUIADO's walk made undetectable
-// first in OCULTO.
+// first in OCULTO; the harbour with a soldier leaning out of the warehouse window in ASOMADO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -220,7 +221,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"AZOTEA", "AZOTEA", TextoMisionAzoteaDemo, true},
                          {"SIGILO", "SIGILO", TextoMisionSigiloDemo, true},
                          {"VELO", "VELO", TextoMisionVeloDemo, true},
-                         {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true}};
+                         {"OCULTO", "OCULTO", TextoMisionOcultoDemo, true},
+                         {"ASOMADO", "ASOMADO", TextoMisionAsomadoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
