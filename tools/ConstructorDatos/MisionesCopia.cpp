@@ -11,6 +11,7 @@
 #include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/MisionAgonia.h"
 #include "ConstructorDatos/MisionArmeria.h"
+#include "ConstructorDatos/MisionAsomado.h"
 #include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionBuceo.h"
@@ -181,7 +182,8 @@ std::vector<uint8_t> BaseBatida() {
 // first in OCULTO; the militia's harbour with a patrol whose script hides its soldiers' kind for a while in MANTO; the
 // climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA; the harbour whose store has search points
 // and a door paired with the quay's in BATIDA; the powder store with the decoy remote's button on COMANDO's page in
-// SENUELOS; the training ground with a whistle, a knife and a mirror carried by the squad in FAENAS.
+// SENUELOS; the training ground with a whistle, a knife and a mirror carried by the squad in FAENAS; the harbour with a
+// soldier leaning out of the warehouse window in ASOMADO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -261,7 +263,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ESCALERILLA", "ESCALERILLA", TextoMisionEscalerillaDemo, true},
                          {"BATIDA", "BATIDA", TextoMisionBatidaDemo, true},
                          {"SENUELOS", "SENUELOS", TextoMisionSenuelosDemo, true},
-                         {"FAENAS", "FAENAS", TextoMisionFaenasDemo, true}};
+                         {"FAENAS", "FAENAS", TextoMisionFaenasDemo, true},
+                         {"ASOMADO", "ASOMADO", TextoMisionAsomadoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -88,10 +88,10 @@ void AUDetenido::SetDetectable(bool si) {
     if (!bicho) return;
     if (si) {
         bicho->flagsVisibilidad |= kDetectable;
-        if (bicho->dummy) bicho->dummy->flags |= 0x2;
+        if (bicho->dummy) bicho->dummy->percepcion |= 0x2;
     } else {
         bicho->flagsVisibilidad &= ~kDetectable;
-        if (bicho->dummy) bicho->dummy->flags &= ~0x2u;
+        if (bicho->dummy) bicho->dummy->percepcion &= ~0x2u;
     }
 }
 

@@ -646,8 +646,13 @@ bool ArmaEnMano::TestBicho(int32_t n, Bicho* obj, int32_t columna) {
     return TestInteraccion(n, bicho, obj, columna, 0, 1.0f);
 }
 
+// A window's occupant is shot at through the dummy it shows there: across from a window of the
+// shooter's own, else as a dummy standing in the shooter's scenario.
 bool ArmaEnMano::TestBichoB(int32_t n, Bicho* ocupante, int32_t columna) {
-    return TestInteraccionB(n, bicho, ocupante, columna, 0, 1.0f);
+    Dummy* d = ocupante ? ocupante->dummy : nullptr;
+    if (!d) return false;
+    return UsaVentana() ? TestInteraccionD(n, bicho, d, columna, 0, 1.0f)
+                        : TestInteraccionC(n, bicho, d, columna, 0, 1.0f);
 }
 
 bool ArmaEnMano::TestPos(int32_t n, const float p[3], int32_t valorVentana, int32_t columna) {
@@ -660,7 +665,12 @@ void ArmaEnMano::StartBicho(int32_t n, Bicho* obj, int32_t columna, int32_t opci
 }
 
 void ArmaEnMano::StartBichoB(int32_t n, Bicho* ocupante, int32_t columna, int32_t opciones) {
-    StartInteraccionB(n, bicho, ocupante, columna, opciones, 1.0f);
+    Dummy* d = ocupante ? ocupante->dummy : nullptr;
+    if (!d) return;
+    if (UsaVentana())
+        StartInteraccionD(n, bicho, d, columna, opciones, 1.0f);
+    else
+        StartInteraccionC(n, bicho, d, columna, opciones, 1.0f);
 }
 
 void ArmaEnMano::StartPos(int32_t n, const float p[3], int32_t valorVentana, int32_t columna, int32_t opciones) {

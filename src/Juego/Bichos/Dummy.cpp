@@ -73,6 +73,7 @@ void Dummy::Reset() {
     sesgo = angulo = 0;
     tipoVolumen = 0;
     flags = 0;
+    percepcion = 0;
     cargado = 0;
     GetPuntoManejo();
 }

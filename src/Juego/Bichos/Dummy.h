@@ -123,6 +123,9 @@ public:
     uint32_t angulo = 0;
     int32_t tipoVolumen = 0;
     uint32_t flags = 0;
+    // The copy of its entity's perception bits (detectable, spy, disguise) that the entity's
+    // behaviours keep, apart from the flags the world reads.
+    uint32_t percepcion = 0;
     uint8_t cargado = 0;
     // What a vision that sees the dummy reports, and what targets on the dummy hold.
     PuntoManejo puntoManejo;

@@ -71,7 +71,7 @@ void ComporUsuario::MarcaEspecial() {
     auto es = [nombre](const char* n) { return nombre && IgualTextoSinCaso(nombre, n); };
     if (es("ESPIA")) {
         bicho->flagsVisibilidad |= 0x100;
-        if (bicho->dummy) bicho->dummy->flags |= 0x100;
+        if (bicho->dummy) bicho->dummy->percepcion |= 0x100;
     } else if (es("RATERO")) {
         bicho->flagsEstado |= 0x400;
     } else if (es("VAZIRI")) {

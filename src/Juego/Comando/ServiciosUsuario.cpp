@@ -361,13 +361,13 @@ void ComporUsuario::SetAccionEnCurso(uint8_t v) {
 void ComporUsuario::SetDetectable() {
     if (!bicho || GetIndiceComandoToken(bicho->GetNombreToken()) == ComporUsuario::kIndicePerro) return;
     bicho->flagsVisibilidad |= 0x2;
-    if (bicho->dummy) bicho->dummy->flags |= 0x2;
+    if (bicho->dummy) bicho->dummy->percepcion |= 0x2;
 }
 
 void ComporUsuario::ClearDetectable() {
     if (!bicho) return;
     bicho->flagsVisibilidad &= ~0x2u;
-    if (bicho->dummy) bicho->dummy->flags &= ~0x2u;
+    if (bicho->dummy) bicho->dummy->percepcion &= ~0x2u;
 }
 
 void ComporUsuario::SetGesto(int32_t gesto) {

@@ -50,10 +50,10 @@ void PonAspecto(Bicho* b, int32_t aspecto) {
 void MarcaVisibilidad(Bicho* b, uint32_t bit, bool on) {
     if (on) {
         b->flagsVisibilidad |= bit;
-        if (b->dummy) b->dummy->flags |= bit;
+        if (b->dummy) b->dummy->percepcion |= bit;
     } else {
         b->flagsVisibilidad &= ~bit;
-        if (b->dummy) b->dummy->flags &= ~bit;
+        if (b->dummy) b->dummy->percepcion &= ~bit;
     }
 }
 

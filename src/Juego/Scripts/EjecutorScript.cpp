@@ -362,11 +362,11 @@ void EjecutorScript::Ejecuta(int32_t id) {
             if (bicho) {
                 if (is.GetArgEntero(0)) {
                     bicho->flagsVisibilidad &= ~kBitDetectable;
-                    if (bicho->dummy) bicho->dummy->flags &= ~kBitDetectable;
+                    if (bicho->dummy) bicho->dummy->percepcion &= ~kBitDetectable;
                 } else if (const int32_t i = GetIndiceComando(bicho);
                            i != kIndicePerroEjecutor && i != kIndiceRaruvuEjecutor) {
                     bicho->flagsVisibilidad |= kBitDetectable;
-                    if (bicho->dummy) bicho->dummy->flags |= kBitDetectable;
+                    if (bicho->dummy) bicho->dummy->percepcion |= kBitDetectable;
                 }
             }
             Hecho();

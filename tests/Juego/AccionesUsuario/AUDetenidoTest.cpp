@@ -82,7 +82,7 @@ protected:
         bicho->tipoMotor = 1;
         bicho->dummy = &dummy;
         bicho->flagsVisibilidad = AUDetenido::kDetectable;
-        dummy.flags = 0x2;
+        dummy.percepcion = 0x2;
         RegistraBichos(mundo, {bicho.get()});
         patrulla.SetNombreToken("PATRULLA1");
         ASSERT_EQ(patrulla.ReservaMiembros(8, 1), 0);
@@ -150,7 +150,7 @@ protected:
         EXPECT_FALSE(accion->IsActiva());
         EXPECT_EQ(bicho->flagsVisibilidad & AUDetenido::kDetenido, 0u);
         EXPECT_NE(bicho->flagsVisibilidad & AUDetenido::kDetectable, 0u);
-        EXPECT_NE(dummy.flags & 0x2, 0u);
+        EXPECT_NE(dummy.percepcion & 0x2, 0u);
         EXPECT_FALSE(patrulla.EsMiembro(bicho.get()));
         EXPECT_EQ(accion->patrulla, nullptr);
         EXPECT_EQ(accion->nombrePatrulla[0], 0);
@@ -179,7 +179,7 @@ TEST_F(AUDetenidoPrueba, LaCapturaGuardaLaPatrullaYSoloQuitaLaDeteccion) {
     EXPECT_EQ(bicho->flagsVisibilidad & AUDetenido::kDetectable, 0u);
     EXPECT_NE(bicho->flagsVisibilidad & AUDetenido::kDetenido, 0u);
     // Only the character's own bit: the dummy keeps its copy until the cell.
-    EXPECT_NE(dummy.flags & 0x2, 0u);
+    EXPECT_NE(dummy.percepcion & 0x2, 0u);
 }
 
 TEST_F(AUDetenidoPrueba, UnParametroQueNoEsUnaPatrullaNoSeToma) {
@@ -270,7 +270,7 @@ TEST_F(AUDetenidoPrueba, EnLaCeldaSeEntregaYQuedaEncarcelado) {
     EXPECT_EQ(gestor->ordenes.back().corriendo, 0);
     EXPECT_NE(bicho->flagsCautivo & 0x20, 0u);
     EXPECT_EQ(bicho->flagsVisibilidad & AUDetenido::kDetectable, 0u);
-    EXPECT_EQ(dummy.flags & 0x2, 0u);
+    EXPECT_EQ(dummy.percepcion & 0x2, 0u);
     EXPECT_EQ(bicho->flagsEstado & (0x2000 | 0x800000), 0x2000u | 0x800000u);
     EXPECT_NE(bicho->flagsControl & 0x800, 0u);
     EXPECT_FALSE(Listo());

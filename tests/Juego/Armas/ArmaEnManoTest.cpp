@@ -198,6 +198,27 @@ TEST_F(ArmaEnManoPrueba, BalaIlimitadaNoSeGastaYSePrefiere) {
     }
 }
 
+// The weapon's own test at a window's occupant looks through the dummy the occupant shows there: one
+// without a dummy is not shot at, from a window or otherwise, and keeps the bullets.
+TEST_F(ArmaEnManoPrueba, UnOcupanteSinDummyNoRecibeDisparo) {
+    struct ArmaSinDummy : ArmaEnMano {
+        bool ventana = false;
+        void StartAnim(int32_t) override {}
+        bool UsaVentana() const override { return ventana; }
+    } real;
+    real.Init(static_cast<const NodoMsb*>(nullptr));
+    real.SetBicho(&tirador, nullptr);
+    Objeto& o = Lleva(TPB_PISTOLA, 10);
+    Bicho ocupante("OCUPANTE");
+    for (bool ventana : {false, true}) {
+        real.tipoActual = ArmaEnMano::PISTOLA;
+        real.ventana = ventana;
+        EXPECT_EQ(real.DispararABichoB(&ocupante), 1) << ventana;
+        EXPECT_EQ(o.Balas(), 10) << ventana;
+        EXPECT_NE(real.accion, 3) << ventana;
+    }
+}
+
 TEST_F(ArmaEnManoPrueba, CadaDisparoUsaSuNumeroDeInteraccion) {
     Bicho blanco("BLANCO");
     blanco.pos[0] = 300.0f;

@@ -9,6 +9,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -399,6 +400,27 @@ TEST_F(CondicionUsuarioTest, MensajesQueDescubrenElTraje) {
         EXPECT_EQ(u->parpadeoActivo != 0, c.pierde);
         u->QuitaBicho();
     }
+}
+
+// The dummy copies the character's detectable bit apart from the flags the world keeps on it: the
+// character made undetectable and detectable again leaves its dummy registered and active.
+TEST_F(CondicionUsuarioTest, ElDummyCopiaLaDetectabilidadSinTocarSusBanderas) {
+    Dummy d;
+    const uint32_t listado = Dummy::FL_DUMMY_INSERTANDO_MUNDO | Dummy::FL_DUMMY_ACTIVO;
+    d.flags = listado;
+    Bicho b("COMANDO");
+    b.dummy = &d;
+    auto u = Unidad(b);
+    u->ClearDetectable();
+    EXPECT_EQ(d.flags, listado);
+    EXPECT_EQ(d.percepcion & 0x2, 0u);
+    EXPECT_FALSE(Detectable(b));
+    u->SetDetectable();
+    EXPECT_EQ(d.flags, listado);
+    EXPECT_EQ(d.percepcion & 0x2, 0x2u);
+    EXPECT_TRUE(Detectable(b));
+    u->QuitaBicho();
+    b.dummy = nullptr;
 }
 
 TEST_F(CondicionUsuarioTest, InteraccionLiberaAlCautivo) {
