@@ -538,15 +538,25 @@ bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& an
     return true;
 }
 
-void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
-    if (!g_ventana || !PlataformaPantallaConfigurada() || g_ancho <= 0 || g_alto <= 0) return;
-    int ow = 0, oh = 0, vw = 0, vh = 0;
+namespace {
+
+// The window's output pixels and its size in points; false when there is no shown picture to map.
+bool TamanosVentana(int& ow, int& oh, int& vw, int& vh) {
+    if (!g_ventana || !PlataformaPantallaConfigurada() || g_ancho <= 0 || g_alto <= 0) return false;
+    ow = oh = vw = vh = 0;
     if (g_render)
         SDL_GetRendererOutputSize(g_render, &ow, &oh);
     else
         SDL_GetWindowSizeInPixels(g_ventana, &ow, &oh);
     SDL_GetWindowSize(g_ventana, &vw, &vh);
-    if (vw <= 0 || vh <= 0) return;
+    return ow > 0 && oh > 0 && vw > 0 && vh > 0;
+}
+
+} // namespace
+
+void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
+    int ow, oh, vw, vh;
+    if (!TamanosVentana(ow, oh, vw, vh)) return;
     // Window points to output pixels (they differ on scaled desktops), then undo the view.
     int64_t px = int64_t(x) * ow / vw, py = int64_t(y) * oh / vh;
     SDL_Rect v = Vista(ow, oh);
@@ -556,14 +566,8 @@ void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
 }
 
 void PlataformaLogicoAVentana(int32_t& x, int32_t& y) {
-    if (!g_ventana || !PlataformaPantallaConfigurada() || g_ancho <= 0 || g_alto <= 0) return;
-    int ow = 0, oh = 0, vw = 0, vh = 0;
-    if (g_render)
-        SDL_GetRendererOutputSize(g_render, &ow, &oh);
-    else
-        SDL_GetWindowSizeInPixels(g_ventana, &ow, &oh);
-    SDL_GetWindowSize(g_ventana, &vw, &vh);
-    if (ow <= 0 || oh <= 0 || vw <= 0 || vh <= 0) return;
+    int ow, oh, vw, vh;
+    if (!TamanosVentana(ow, oh, vw, vh)) return;
     SDL_Rect v = Vista(ow, oh);
     const int64_t px = v.x + int64_t(x) * v.w / g_ancho, py = v.y + int64_t(y) * v.h / g_alto;
     const int64_t wx = px * vw / ow, wy = py * vh / oh;
