@@ -86,6 +86,7 @@
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 #include "Pantalla/Interfaz/ControlesInventario.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/Interfaz/VentanaMapa.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
@@ -408,6 +409,7 @@ void AvisaStream(const char* accion, const char* nombre) { GetPruebasDesarrollo(
 void AvisaSonidoClave(const Bicho* c, int32_t evento, int32_t clave) {
     GetPruebasDesarrollo().SonidoClave(c, evento, clave);
 }
+void AvisaMapaCentrado(const float punto[3]) { GetPruebasDesarrollo().MapaCentrado(punto); }
 void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
     GetPruebasDesarrollo().MensajeDescartado(de, cuenta, motivo);
 }
@@ -473,6 +475,7 @@ void PruebasDesarrollo::Reinicia() {
     if (PartidaRed::s_LineaChat == AvisaLineaChat) PartidaRed::s_LineaChat = nullptr;
     if (GestorSonidosStream::s_Aviso == AvisaStream) GestorSonidosStream::s_Aviso = nullptr;
     if (GestorRespuestasESA::s_SonidoClave == AvisaSonidoClave) GestorRespuestasESA::s_SonidoClave = nullptr;
+    if (VentanaMapa::s_Centrado == AvisaMapaCentrado) VentanaMapa::s_Centrado = nullptr;
     if (ColaMensajesRed::s_Descartado == AvisaDescartado) ColaMensajesRed::s_Descartado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (EntePatrulla::s_EstadoPuesto == AvisaEstadoPatrulla) EntePatrulla::s_EstadoPuesto = nullptr;
@@ -520,6 +523,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         PartidaRed::s_LineaChat = AvisaLineaChat;
         GestorSonidosStream::s_Aviso = AvisaStream;
         GestorRespuestasESA::s_SonidoClave = AvisaSonidoClave;
+        VentanaMapa::s_Centrado = AvisaMapaCentrado;
         ColaMensajesRed::s_Descartado = AvisaDescartado;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         ComporAliadoScript::s_CambioArma = AvisaArmaChusma;
@@ -1071,6 +1075,19 @@ void PruebasDesarrollo::SonidoClave(const Bicho* c, int32_t evento, int32_t clav
     informe_.Linea("CLAVE " + std::to_string(TickActual()) + " " + TokenPrueba(c) + " " + std::to_string(evento) + " " +
                    TextoEvento(clave) + " " + TextoEscenario(c->escenario) + " " + InformeDesarrollo::Real(c->pos[0]) +
                    " " + InformeDesarrollo::Real(c->pos[1]) + " " + InformeDesarrollo::Real(c->pos[2]));
+}
+
+void PruebasDesarrollo::MapaCentrado(const float punto[3]) {
+    if (!hayInforme_) return;
+    // The point handed, then the centre of the area the main viewer shows after it.
+    std::string linea = "MINIMAPA " + std::to_string(TickActual()) + " " + InformeDesarrollo::Real(punto[0]) + " " +
+                        InformeDesarrollo::Real(punto[1]) + " " + InformeDesarrollo::Real(punto[2]);
+    float centro[3] = {}, extension[3] = {};
+    const GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    if (gv && gv->GetAreaVisible(centro, extension))
+        linea += " " + InformeDesarrollo::Real(centro[0]) + " " + InformeDesarrollo::Real(centro[1]) + " " +
+                 InformeDesarrollo::Real(centro[2]);
+    informe_.Linea(linea);
 }
 
 void PruebasDesarrollo::MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo) {

@@ -161,6 +161,7 @@ public:
     // "STREAM frame action file": a sound stream started, stopped, paused or resumed.
     void StreamCambiado(const char* accion, const char* nombre);
     void SonidoClave(const Bicho* c, int32_t evento, int32_t clave);
+    void MapaCentrado(const float punto[3]);
     // "DESCARTADO frame player count reason": a network message dropped as unsound, with the
     // session queue's count of them so far.
     void MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo);

@@ -194,6 +194,7 @@ void VentanaMapa::Centra(int32_t x, int32_t y) {
     if (const Sector* s = g_Mundo ? g_Mundo->GetSector(0) : nullptr)
         if (const PoligonoSuelo* pol = s->FindPoligonoZ(p[0], p[1], 100000.0f)) p[2] = pol->GetAlturaEn(p[0], p[1]);
     v->CentraEn(p);
+    if (s_Centrado) s_Centrado(p);
 }
 
 void VentanaMapa::DrawAreaVisor(GEAreaDibujo& area, int32_t x, int32_t y) {

@@ -62,6 +62,8 @@ public:
     uint8_t mapaVisible = 0;
     // The blinking grey shared by every map window.
     static uint8_t s_gris;
+    // Told of each point the map centres the main viewer on (the test report).
+    static inline void (*s_Centrado)(const float punto[3]) = nullptr;
 
 private:
     void CreaTrabajo();
