@@ -138,6 +138,39 @@ std::vector<uint8_t> BaseBatida() {
     return std::vector<uint8_t>(t.begin(), t.end());
 }
 
+// The mission SINSILLA: the stable whose horse has no compartment, so no seat for a rider.
+std::string TextoMisionSinSillaDemo() {
+    std::string t = TextoMisionCuadraDemo();
+    const size_t caballo = t.find("  [ .TOKEN CABALLO1 ");
+    const size_t a = caballo == std::string::npos ? caballo : t.find("    .HABITACULO [ ", caballo);
+    const size_t b = a == std::string::npos ? a : t.find("    .COMPORTAMIENTO ", a);
+    if (b == std::string::npos) return "";
+    t.erase(a, b - a);
+    return t;
+}
+
+// The mission SINRUTAS: the station whose rail car's driver names no routes.
+std::string TextoMisionSinRutasDemo() {
+    std::string t = TextoMisionEstacionDemo();
+    const std::string inicio = "ComporConductorRailes [ .RUTAS [ ";
+    const size_t a = t.find(inicio);
+    const size_t b = a == std::string::npos ? a : t.find(" ) ] ] )", a);
+    if (b == std::string::npos) return "";
+    t.replace(a, b + 8 - a, "ComporConductorRailes [ ] )");
+    return t;
+}
+
+// The mission SINPATRULLA: the river bank whose lorry driver's rail patrol names no routes.
+std::string TextoMisionSinPatrullaDemo() {
+    std::string t = TextoMisionRiberaDemo();
+    const std::string inicio = "ComporConductorAleman [ .PATRULLAJE_RAIL [ .RECPATRULLA_RAIL [ .RUTAS (";
+    const size_t a = t.find(inicio);
+    const size_t b = a == std::string::npos ? a : t.find(" ) ] ) ] ] ]", a);
+    if (b == std::string::npos) return "";
+    t.replace(a, b + 12 - a, "ComporConductorAleman [ .PATRULLAJE_RAIL [ .RECPATRULLA_RAIL [ ] ] ]");
+    return t;
+}
+
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
@@ -183,7 +216,8 @@ std::vector<uint8_t> BaseBatida() {
 // climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA; the harbour whose store has search points
 // and a door paired with the quay's in BATIDA; the powder store with the decoy remote's button on COMANDO's page in
 // SENUELOS; the training ground with a whistle, a knife and a mirror carried by the squad in FAENAS; the harbour with a
-// soldier leaning out of the warehouse window in ASOMADO.
+// soldier leaning out of the warehouse window in ASOMADO; the stable whose horse has no seat in SINSILLA; the station
+// whose rail driver has no routes in SINRUTAS; the river bank whose lorry's rail patrol has no routes in SINPATRULLA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -264,7 +298,10 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"BATIDA", "BATIDA", TextoMisionBatidaDemo, true},
                          {"SENUELOS", "SENUELOS", TextoMisionSenuelosDemo, true},
                          {"FAENAS", "FAENAS", TextoMisionFaenasDemo, true},
-                         {"ASOMADO", "ASOMADO", TextoMisionAsomadoDemo, true}};
+                         {"ASOMADO", "ASOMADO", TextoMisionAsomadoDemo, true},
+                         {"SINSILLA", "SINSILLA", TextoMisionSinSillaDemo, true},
+                         {"SINRUTAS", "SINRUTAS", TextoMisionSinRutasDemo, true},
+                         {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
