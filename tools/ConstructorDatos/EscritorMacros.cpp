@@ -108,6 +108,10 @@ const Objeto kObjetos[] = {
      "CUGRANA"},
     {"UNIFORME_CABO", "ComporTraje", "* PARAM Rango RANGO_CABO\n* PARAM Unidades 1\n",
      ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_CABO .NUMUNIDADES $Unidades", 1500, 2, 2, "CUCABO"},
+    // The prison papers, one of each kind, as a dropped bundle of them comes apart.
+    {"DOCSZEZIDIV_CODEBOOK", "ComporDocsZezidiv", "", ".TIPODOC CODEBOOK", 50, 1, 1},
+    {"DOCSZEZIDIV_MAP", "ComporDocsZezidiv", "", ".TIPODOC DOCMAP", 50, 1, 1},
+    {"DOCSZEZIDIV_REF", "ComporDocsZezidiv", "", ".TIPODOC DOCREF", 50, 1, 1},
 };
 
 std::string TextoMacro(const Objeto& o) {

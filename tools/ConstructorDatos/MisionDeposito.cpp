@@ -107,3 +107,23 @@ std::string TextoMisionDepositoDemo() {
     t.insert(p, fila);
     return t;
 }
+
+std::string TextoMisionLegajoDemo() {
+    std::string t = TextoMisionDepositoDemo();
+    // ESPIA's backpack holds the map papers too, beside her syringe.
+    const size_t e = t.find("  [ .TOKEN ESPIA ");
+    const std::string bichos = ".BICHOS (\n";
+    const size_t b = e == std::string::npos ? e : t.find(bichos, e);
+    if (b == std::string::npos) return {};
+    std::string mapa =
+        Objeto("DOCS_MAPA1", "ComporDocsZezidiv [ .TIPODOC DOCMAP ]", 50, 0, 0, AnimadorSuelo("LIBRO_CLAVES"));
+    mapa.replace(mapa.find(".LISTAS ( SELE VISI ) "), 22, "");
+    t.insert(b + bichos.size(), mapa);
+    // A code book on the quay south-west of her, within reach.
+    const std::string antes = "  # The depot's items in a row";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    t.insert(p, Objeto("DOCS_LIBRO1", "ComporDocsZezidiv [ .TIPODOC CODEBOOK ]", 50, 560, 220,
+                       AnimadorSuelo("LIBRO_CLAVES")));
+    return t;
+}

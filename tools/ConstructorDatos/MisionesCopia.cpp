@@ -217,7 +217,8 @@ std::string TextoMisionSinPatrullaDemo() {
 // and a door paired with the quay's in BATIDA; the powder store with the decoy remote's button on COMANDO's page in
 // SENUELOS; the training ground with a whistle, a knife and a mirror carried by the squad in FAENAS; the harbour with a
 // soldier leaning out of the warehouse window in ASOMADO; the stable whose horse has no seat in SINSILLA; the station
-// whose rail driver has no routes in SINRUTAS; the river bank whose lorry's rail patrol has no routes in SINPATRULLA.
+// whose rail driver has no routes in SINRUTAS; the river bank whose lorry's rail patrol has no routes in SINPATRULLA;
+// the depot with the map papers in ESPIA's backpack in LEGAJO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -301,7 +302,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ASOMADO", "ASOMADO", TextoMisionAsomadoDemo, true},
                          {"SINSILLA", "SINSILLA", TextoMisionSinSillaDemo, true},
                          {"SINRUTAS", "SINRUTAS", TextoMisionSinRutasDemo, true},
-                         {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true}};
+                         {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true},
+                         {"LEGAJO", "LEGAJO", TextoMisionLegajoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -263,6 +263,10 @@ public:
     // beside the character (55). 0 on success; the mission hears of an object that changed hands.
     int DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y);
     int TiraObjeto(Bicho* objeto);
+    // A dropped documents object comes apart: one document per kind it holds, each on a free spot
+    // beside the character; the combined object is removed. One whose documents cannot all be made
+    // is dropped whole. 0 on success.
+    int SueltaDocumentos(Bicho* documentos);
     // Orders 53-61 on the character's contents; the new unit of a split, a magazine or a rag goes
     // where the order says, or back into the backpack when it cannot.
     void OrdenMochila(const Orden& o);

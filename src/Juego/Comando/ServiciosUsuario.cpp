@@ -6,6 +6,8 @@
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/CreacionObjetos.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
@@ -15,6 +17,8 @@
 #include "Juego/Comportamientos/ComporBomba.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporMina.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Transfer.h"
@@ -510,8 +514,52 @@ int ComporUsuario::DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y
 
 int ComporUsuario::TiraObjeto(Bicho* objeto) {
     if (!bicho || !objeto || !bicho->contenido || !bicho->contenido->FindEntrada(objeto)) return 1;
+    if (objeto->tipo == TPB_DOCS_ZEZIDIV && SueltaDocumentos(objeto) == 0) return 0;
     if (bicho->DropContenido(objeto)) return 1;
     AvisaMision(objeto, bicho);
+    return 0;
+}
+
+int ComporUsuario::SueltaDocumentos(Bicho* documentos) {
+    struct Parte {
+        int32_t bit;
+        const char* clase;
+        int32_t codigo;
+    };
+    static const Parte kPartes[3] = {{0x1, "DOCSZEZIDIV_CODEBOOK", IdCuatroLetras("DOCO")},
+                                     {0x4, "DOCSZEZIDIV_MAP", IdCuatroLetras("DOMA")},
+                                     {0x2, "DOCSZEZIDIV_REF", IdCuatroLetras("DORE")}};
+    if (!bicho || !documentos || documentos->tipo != TPB_DOCS_ZEZIDIV || !documentos->datosTipo) return 1;
+    const int32_t bits = documentos->datosTipo->palabras[0];
+    Bicho* nuevos[3] = {};
+    int n = 0;
+    for (const Parte& p : kPartes) {
+        if (!(bits & p.bit)) continue;
+        Bicho* d = CreaObjetoNombre(p.clase);
+        if (!d) {
+            // A kind the mission cannot make: the object stays whole rather than lose it.
+            for (int i = 0; i < n; i++) RetiraGastado(nuevos[i]);
+            return 1;
+        }
+        nuevos[n++] = d;
+    }
+    if (n == 0) return 1;
+    n = 0;
+    for (const Parte& p : kPartes) {
+        if (!(bits & p.bit)) continue;
+        Bicho* d = nuevos[n++];
+        float pos[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
+        PoligonoSuelo* pol = nullptr;
+        if (FindPosicionLibreCerca(bicho, d, pos, &pol, BUSQUEDA_TERRESTRE_ORILLA, nullptr, false, bicho->angulo) &&
+            pol) {
+            if (d->datosTipo) d->datosTipo->palabras[1] = p.codigo;
+        } else {
+            pos[0] = bicho->pos[0], pos[1] = bicho->pos[1], pos[2] = bicho->pos[2], pol = bicho->poligono;
+        }
+        d->SetPosicion(bicho->escenario, pos, pol);
+    }
+    if (g_Mundo && g_Mundo->mision) g_Mundo->mision->OnInteraccionReglas(documentos, bicho);
+    RetiraGastado(documentos);
     return 0;
 }
 

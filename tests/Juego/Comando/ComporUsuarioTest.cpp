@@ -15,6 +15,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -559,6 +560,37 @@ TEST_F(ComporUsuarioPrueba, OrdenesDeMochila) {
         EXPECT_NE(b.bicho.contenido->FindEntrada(&objeto), nullptr);
         EXPECT_EQ(u->peso, 0u);
         EXPECT_EQ(u->TiraObjeto(&objeto), 1);
+        a.bicho.compor = nullptr;
+        u->QuitaBicho();
+        VaciaBichos(mundo);
+    }
+    g_Mundo = anterior;
+}
+
+TEST_F(ComporUsuarioPrueba, PapelesQueNoSePuedenHacerCaenEnteros) {
+    // No mission, no item macros: the bundle cannot come apart and must not be lost.
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    {
+        Portador a("ESPIA");
+        Bicho legajo("LEGAJO");
+        DatosEspecificos datos;
+        datos.palabras[0] = 0x1 | 0x4;
+        legajo.tipo = TPB_DOCS_ZEZIDIV;
+        legajo.datosTipo = &datos;
+        RegistraBichos(mundo, {&a.bicho, &legajo});
+        auto u = Unidad("[ ]");
+        ASSERT_EQ(a.bicho.SetComportamiento(u.get()), 0);
+        ASSERT_EQ(a.bicho.AddContenido(&legajo), 0);
+        EXPECT_EQ(u->SueltaDocumentos(&legajo), 1);
+        EXPECT_EQ(legajo.contenedor, &a.bicho) << "a refused split leaves the bundle held";
+        EXPECT_EQ(u->TiraObjeto(&legajo), 0);
+        EXPECT_EQ(legajo.contenedor, nullptr) << "dropped whole";
+        EXPECT_EQ(datos.palabras[0], 0x5);
+        datos.palabras[0] = 0;
+        EXPECT_EQ(u->SueltaDocumentos(&legajo), 1) << "no kind, nothing to make";
+        legajo.datosTipo = nullptr;
         a.bicho.compor = nullptr;
         u->QuitaBicho();
         VaciaBichos(mundo);
