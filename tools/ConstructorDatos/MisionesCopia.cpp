@@ -183,7 +183,8 @@ std::vector<uint8_t> BaseBatida() {
 // climbing ground with a roll-up ladder in COMANDO's backpack in ESCALERILLA; the harbour whose store has search points
 // and a door paired with the quay's in BATIDA; the powder store with the decoy remote's button on COMANDO's page in
 // SENUELOS; the training ground with a whistle, a knife and a mirror carried by the squad in FAENAS; the harbour with a
-// soldier leaning out of the warehouse window in ASOMADO.
+// soldier leaning out of the warehouse window in ASOMADO; ASOMADO's soldier left on the quay, COMANDO with a dummy of
+// his own and a warehouse window onto the quay in ATISBO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -264,7 +265,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"BATIDA", "BATIDA", TextoMisionBatidaDemo, true},
                          {"SENUELOS", "SENUELOS", TextoMisionSenuelosDemo, true},
                          {"FAENAS", "FAENAS", TextoMisionFaenasDemo, true},
-                         {"ASOMADO", "ASOMADO", TextoMisionAsomadoDemo, true}};
+                         {"ASOMADO", "ASOMADO", TextoMisionAsomadoDemo, true},
+                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
