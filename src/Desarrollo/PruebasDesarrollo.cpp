@@ -73,6 +73,8 @@
 #include "Juego/Sonidos/GestorRespuestasESA.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sentidos/TablaEstimulos.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Geometria/Cable.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
@@ -461,6 +463,7 @@ void PruebasDesarrollo::Reinicia() {
     modoVisto_ = 0;
     escenarioSeguidoVisto_ = -1;
     vistos_.clear();
+    estimulosDummy_.clear();
     soldados_.clear();
     indicadores_.clear();
     estadosPatrullas_.clear();
@@ -639,6 +642,7 @@ bool PruebasDesarrollo::Prepara() {
     if (hayTrazaMision_) {
         // The values the run starts from (a loaded game's included) are not news.
         AnotaVistas(false);
+        AnotaEstimulosDummy(false);
         AnotaSoldados(false);
         AnotaIndicadores(false);
         AnotaPatrullas(false);
@@ -853,6 +857,7 @@ void PruebasDesarrollo::TrasTick() {
         }
     if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) {
         AnotaVistas(true);
+        AnotaEstimulosDummy(true);
         AnotaSoldados(true);
         AnotaIndicadores(true);
         AnotaPatrullas(true);
@@ -880,6 +885,22 @@ void PruebasDesarrollo::AnotaVistas(bool escribe) {
             if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second || !escribe) continue;
             trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
         }
+    }
+}
+
+void PruebasDesarrollo::AnotaEstimulosDummy(bool escribe) {
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+        const auto* s = b ? dynamic_cast<const ComporAlemanScript*>(b->compor) : nullptr;
+        const Sentidos* sentidos = s ? s->GetSentidos() : nullptr;
+        if (!sentidos) continue;
+        const int32_t tipo = sentidos->estimuloTick.tipo;
+        if (tipo != EST_VISTO_ENEMIGO_DUMMY && tipo != EST_ALERTA_COMPANERO_DUMMY_2 &&
+            tipo != EST_ALERTA_COMPANERO_DUMMY_3)
+            continue;
+        if (!estimulosDummy_.insert({TokenPrueba(b), tipo}).second || !escribe) continue;
+        trazaMision_.Linea(std::to_string(TickActual()) + " ESTIMULO " + TokenPrueba(b) + " " + std::to_string(tipo));
     }
 }
 

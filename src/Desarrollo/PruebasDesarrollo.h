@@ -213,6 +213,10 @@ private:
     // false (a loaded game) only takes what the visions hold as seen.
     void AnotaVistas(bool escribe);
     std::set<std::pair<std::string, std::string>> vistos_;
+    // "T ESTIMULO OWNER KIND" the first time an enemy soldier's senses hold a kind of a seen dummy
+    // (6, 21, 22) at the end of a tick; "escribe" false only takes them as held.
+    void AnotaEstimulosDummy(bool escribe);
+    std::set<std::pair<std::string, int32_t>> estimulosDummy_;
     // "T SOLDADO token mode action phase instruction alerted" when one of those changed since the
     // tick before; "T PATRULLA token state" each time a patrol's state is set, with "T POS token x y z"
     // per member, and the members' POS lines every 25 ticks. "escribe" false only takes the values.

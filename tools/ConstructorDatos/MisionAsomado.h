@@ -7,3 +7,7 @@
 // own (DUMMY) and whose script group ASOMADO_VENTANA sends him to the warehouse window VE_PUERTO_01
 // (SET_EL_VENTANA_LATERAL): leaning out, his dummy stands on the warehouse's side of it.
 std::string TextoMisionAsomadoDemo();
+
+// ASOMADO without the group that sends ASOMADO1 to the window, with a dummy (DUMMY) on COMANDO and
+// the warehouse window VE_ATISBO onto the west quay.
+std::string TextoMisionAtisboDemo();
