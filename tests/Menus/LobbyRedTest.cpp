@@ -16,6 +16,7 @@
 #include "Menus/PantallaSesiones.h"
 #include "Menus/PantallaVersus.h"
 #include "comun/FicheroMemoria.h"
+#include "comun/ServiciosVentanasPrueba.h"
 #include "Red/ColaMensajesRed.h"
 #include "Red/ListaMisionesRed.h"
 #include "Red/PartidaRed.h"
@@ -291,18 +292,9 @@ TEST_F(LobbyRedTest, ElArranqueCargaLaMisionEnRedConservandoElReparto) {
 }
 
 // Window services that only count the input method's switches.
-struct ImeLobbyRedContado : ServiciosVentanas {
-    bool IsRatonVisto() const override { return false; }
-    int32_t GetRatonX() const override { return 0; }
-    int32_t GetRatonY() const override { return 0; }
-    void SetCapturaRaton() override {}
-    void ReleaseCapturaRaton() override {}
-    void ShowCursor(bool) override {}
-    bool IsEstadoMensaje() const override { return false; }
+struct ImeLobbyRedContado : ServiciosVentanasPrueba {
     void ActivaIME() override { ++activaciones; }
     void DesactivaIME() override { ++desactivaciones; }
-    void ColocaIME(int32_t, int32_t, int32_t, int32_t) override {}
-    const GEFuente* GetFuenteVentanas(FuenteVentanas) const override { return nullptr; }
     int activaciones = 0, desactivaciones = 0;
 };
 

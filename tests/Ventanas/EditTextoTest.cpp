@@ -7,6 +7,7 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "Ventanas/ServiciosVentanas.h"
+#include "comun/ServiciosVentanasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -174,21 +175,11 @@ TEST_F(Campo, ElCursorParpadeaCadaCuatroDibujos) {
 }
 
 // Window services that keep the last rectangle the field gave the input method.
-struct ServiciosIme : ServiciosVentanas {
-    bool IsRatonVisto() const override { return false; }
-    int32_t GetRatonX() const override { return 0; }
-    int32_t GetRatonY() const override { return 0; }
-    void SetCapturaRaton() override {}
-    void ReleaseCapturaRaton() override {}
-    void ShowCursor(bool) override {}
-    bool IsEstadoMensaje() const override { return false; }
-    void ActivaIME() override {}
-    void DesactivaIME() override {}
+struct ServiciosIme : ServiciosVentanasPrueba {
     void ColocaIME(int32_t x, int32_t y, int32_t ancho, int32_t alto) override {
         rect = {x, y, ancho, alto};
         ++veces;
     }
-    const GEFuente* GetFuenteVentanas(FuenteVentanas) const override { return nullptr; }
     GERectangulo rect;
     int veces = 0;
 };
