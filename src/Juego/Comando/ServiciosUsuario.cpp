@@ -557,6 +557,9 @@ int ComporUsuario::SueltaDocumentos(Bicho* documentos) {
             pos[0] = bicho->pos[0], pos[1] = bicho->pos[1], pos[2] = bicho->pos[2], pol = bicho->poligono;
         }
         d->SetPosicion(bicho->escenario, pos, pol);
+        // Made in play, its picture has no scenario yet: it goes where the paper lies.
+        if (d->animador2d) Bicho::ColocaRepresentacion(d->animador2d, d->pos, d->angulo, d->escenario);
+        if (d->silueta) Bicho::ColocaRepresentacion(d->silueta, d->pos, d->angulo, d->escenario);
     }
     if (g_Mundo && g_Mundo->mision) g_Mundo->mision->OnInteraccionReglas(documentos, bicho);
     RetiraGastado(documentos);
