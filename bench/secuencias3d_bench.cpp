@@ -67,7 +67,7 @@ void BM_ImagenCaraDibujada(benchmark::State& estado) {
     p.id = kComando;
     int32_t aspecto = 0;
     for (auto _ : estado) {
-        c.lib.SetAspecto(kComando, aspecto ^= 1);
+        c.lib.SetNivelVida(kComando, aspecto ^= 1);
         benchmark::DoNotOptimize(c.lib.GetImagen(p, anterior, 1.0f));
     }
     estado.SetItemsProcessed(estado.iterations());
