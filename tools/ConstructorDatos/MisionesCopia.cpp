@@ -305,7 +305,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SINRUTAS", "SINRUTAS", TextoMisionSinRutasDemo, true},
                          {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true},
                          {"LEGAJO", "LEGAJO", TextoMisionLegajoDemo, true},
-                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true}};
+                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true},
+                         {"LASTRE", "LASTRE", TextoMisionLastreDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
