@@ -178,6 +178,39 @@ TEST_F(DatosDemo, ElComandoLlevaElAnimadorHumano) {
     EXPECT_EQ(app.Apaga(), 0);
 }
 
+// The squad's dog walks with the human animator over a figure of its own: a dog's set, without the
+// human figure's climbing, weapons or crawling, its turns and swimming as long as the human ones.
+TEST_F(DatosDemo, ElPerroDeLaEscuadraLlevaSuPropiaFigura) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp ENTRENO -Ticks 10"));
+    ASSERT_TRUE(app.EjecutaFrames(1));
+    ASSERT_NE(g_Mundo, nullptr);
+    const Bicho* perro = g_Mundo->FindBicho("VAZIRI");
+    const Bicho* comando = g_Mundo->FindBicho("COMANDO");
+    ASSERT_NE(perro, nullptr);
+    ASSERT_NE(comando, nullptr);
+    const auto* animador = dynamic_cast<const AnimadorHumano*>(perro->animador);
+    const auto* humano = dynamic_cast<const AnimadorHumano*>(comando->animador);
+    ASSERT_NE(animador, nullptr);
+    ASSERT_NE(humano, nullptr);
+    ASSERT_NE(animador->GetRepresentacion(), humano->GetRepresentacion());
+    for (const char* nombre : {"QUIETO_DE_PIE", "ANDAR", "CORRER", "QUIETO_GIRO_90_DRH", "NADAR_LENTO", "QUIETO_NADAR",
+                               "MUERTO", "DE_PIE_A_SENTADO", "SENTADO", "SENTADO_A_DE_PIE", "LADRAR_SENTADO"}) {
+        SCOPED_TRACE(nombre);
+        EXPECT_TRUE(animador->HasAnimacion(FindIdAnimacion(nombre)));
+    }
+    for (const char* nombre : {"SUBIR_ESCALA", "ARRASTRARSE", "DISPARAR_PISTOLA", "CUCHILLO_CUELLO", "BUCEAR"}) {
+        SCOPED_TRACE(nombre);
+        EXPECT_FALSE(animador->HasAnimacion(FindIdAnimacion(nombre)));
+    }
+    for (const char* nombre : {"ANDAR", "QUIETO_GIRO_180_IZQ", "NADAR", "MUERTO"}) {
+        SCOPED_TRACE(nombre);
+        EXPECT_EQ(perro->GetFramesAnimacion(FindIdAnimacion(nombre)),
+                  comando->GetFramesAnimacion(FindIdAnimacion(nombre)));
+    }
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
 // In every mission folder (the campaign's and the copies on their maps) each allied character that
 // has a figure of its own wears it, not the enemy's human one.
 TEST_F(DatosDemo, CadaAliadoVisteSuFiguraEnTodasLasMisiones) {
@@ -209,9 +242,10 @@ TEST_F(DatosDemo, CadaAliadoVisteSuFiguraEnTodasLasMisiones) {
             ++vestidos[mision];
         }
     }
-    // The training ground's copies field the squad, the harbour COMANDO (and ESPIA in PUERTO).
+    // The training ground's copies field the squad and its dog, the harbour COMANDO (and ESPIA in
+    // PUERTO).
     for (const auto& [mision, cuantos] :
-         std::map<std::string, int>{{"ENTRENO", 9}, {"TIRO", 9}, {"POLVORIN", 9}, {"PUERTO", 2}, {"MUELLE", 1}})
+         std::map<std::string, int>{{"ENTRENO", 10}, {"TIRO", 10}, {"POLVORIN", 10}, {"PUERTO", 2}, {"MUELLE", 1}})
         EXPECT_EQ(vestidos[mision], cuantos) << mision;
 }
 

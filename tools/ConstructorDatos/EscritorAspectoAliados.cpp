@@ -1,6 +1,6 @@
-// The squad told apart: each allied character's own figure (clothes, headgear, build) and its own
-// portrait, both unlike the enemy side's green uniform, and the campaign missions' squad members
-// dressed in them.
+// The squad told apart: each allied character's own figure (clothes, headgear, build; the dog's on
+// four legs) and its own portrait, both unlike the enemy side's green uniform, and the campaign
+// missions' squad members dressed in them.
 #include "ConstructorDatos/EscritorMisiones.h"
 #include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/EscritorRepresentaciones.h"
@@ -81,6 +81,106 @@ DescripcionFigura CaraAliado(const AspectoAliado& a) {
     return d;
 }
 
+// The animations the dog plays as a squad member, by the names its walker and animator ask for:
+// standing, its gaits and turns, swimming, hops and falls, being hurt and dying.
+bool AnimacionPerro(const std::string& nombre) {
+    static const char* const kNombres[] = {"QUIETO_DE_PIE",
+                                           "ANDAR",
+                                           "CORRER",
+                                           "CORRER_FRENADA",
+                                           "QUIETO_GIRO_90_DRH",
+                                           "QUIETO_GIRO_90_IZQ",
+                                           "QUIETO_GIRO_180_DRH",
+                                           "QUIETO_GIRO_180_IZQ",
+                                           "COMIENZA_ANDAR_GIRO_90_DRH",
+                                           "COMIENZA_ANDAR_GIRO_90_IZQ",
+                                           "COMIENZA_ANDAR_GIRO_180_DRH",
+                                           "COMIENZA_ANDAR_GIRO_180_IZQ",
+                                           "CORRER_GIRO_DRH",
+                                           "CORRER_GIRO_IZQ",
+                                           "NADAR",
+                                           "NADAR_LENTO",
+                                           "QUIETO_NADAR",
+                                           "NADAR_A_QUIETO_NADAR",
+                                           "QUIETO_NADAR_A_NADAR",
+                                           "NADAR_A_DE_PIE",
+                                           "SALTITO",
+                                           "CAIDA_GRANDE",
+                                           "EXPLOSION_0",
+                                           "HERIDO",
+                                           "MUERTO",
+                                           "MUERTO2",
+                                           "MUERTO3",
+                                           "MUERTO_QUIETO",
+                                           "MUERTO2_QUIETO",
+                                           "MUERTO3_QUIETO"};
+    for (const char* n : kNombres)
+        if (nombre == n) return true;
+    return false;
+}
+
+// The dog's sitting down, sitting, barking seated and standing up, and their frames.
+const std::pair<const char*, uint32_t> kSentadoPerro[] = {
+    {"DE_PIE_A_SENTADO", 12}, {"SENTADO", 10}, {"SENTADO_A_DE_PIE", 12}, {"LADRAR_SENTADO", 16}};
+
+// The squad's dog in boxes, in its own colours: a body on four legs, its head raised in front (+x)
+// with a dark nose and hanging ears, and its red collar. Its animations are its own set, as long as
+// the human figure's of the same names, so that its steps and falls take the same ticks.
+DescripcionFigura FiguraPerroAliado(const AspectoAliado& a) {
+    DescripcionFigura f;
+    f.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
+    f.posiciones.assign(f.huesos.size(), {0.0f, 0.0f, 0.0f});
+    f.materiales = {"Pelo", "Collar", "Orejas"};
+    f.colores = {a.piel, a.ropa, a.tocado};
+    using Pieza = DescripcionFigura::Pieza;
+    const float w = 4.0f * a.anchura;
+    f.piezas = {Pieza{2, {0, 0, 10}, {11, w, 8}, 0},
+                Pieza{1, {8, 0, 0}, {2, w - 1, 10}, 0},
+                Pieza{1, {-8, 0, 0}, {2, w - 1, 10}, 0},
+                Pieza{2, {-12, 0, 15}, {2, 1, 2}, 0},
+                Pieza{2, {9.5f, 0, 13}, {1.5f, w + 0.5f, 4}, 1},
+                Pieza{3, {13, 0, 16}, {4, 3, 7}, 0},
+                Pieza{3, {18, 0, 18}, {2, 2, 3}, 2},
+                Pieza{3, {12, 3.5f, 18}, {1.5f, 1, 5}, 2},
+                Pieza{3, {12, -3.5f, 18}, {1.5f, 1, 5}, 2}};
+    f.sombra = 12.0f;
+    for (const auto& anim : FiguraHumanoDemo().animaciones)
+        if (AnimacionPerro(anim.first)) f.animaciones.push_back(anim);
+    for (const auto& [nombre, frames] : kSentadoPerro) f.animaciones.push_back({nombre, frames});
+    return f;
+}
+
+// The dog's representation: the human one's sequences of its set over its own model, whose four
+// bones are all it shows; then its sitting ones.
+DescripcionRepresentacion RepresentacionPerroAliado(const std::string& nombre) {
+    DescripcionRepresentacion d = RepresentacionHumanoDemo();
+    d.figraf = nombre + ".ABI";
+    d.extraGrafico = ".NODOSPORDEFECTO ( \"Bip01\" \"Bip01 Pelvis\" \"Bip01 Spine1\" \"Bip01 Head\" ) "
+                     ".JOINTFLAGS ( [ .JOINT \"Bip01 Head\" .FLAGS ( AUTOORIENTABLE ) ] ) "
+                     ".NODOCABEZA \"Bip01 Head\" .NODOPECHO \"Bip01 Spine1\" .NODOPUNTASOPLETE \"\" "
+                     ".NODOPUNTALANZALLAMAS \"\" .NODOPUNTABAZOOCA \"\" .GEOMETRIA \"\" "
+                     ".ENVIRONMENT 0 .NOVISUALIZARERRORESENCONSOLA 0 .SIEMPRE_USA_Z_BUFFER 0";
+    std::vector<ListaSecuencias> listas;
+    for (const ListaSecuencias& l : d.listas) {
+        ListaSecuencias propia{l.macro, {}};
+        for (const std::string& s : l.secuencias) {
+            const size_t i = s.find(".SEC ");
+            if (i == std::string::npos) continue;
+            const size_t j = s.find(' ', i + 5);
+            if (AnimacionPerro(s.substr(i + 5, j == std::string::npos ? j : j - i - 5))) propia.secuencias.push_back(s);
+        }
+        if (!propia.secuencias.empty()) listas.push_back(propia);
+    }
+    if (listas.empty()) return {};
+    listas[0].secuencias.insert(listas[0].secuencias.end(),
+                                {".SEC DE_PIE_A_SENTADO .PONERYOLVIDAR 1 .ENCADENACON SENTADO",
+                                 ".SEC SENTADO .CICLICA 1",
+                                 ".SEC SENTADO_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+                                 ".SEC LADRAR_SENTADO .PONERYOLVIDAR 1 .ENCADENACON SENTADO"});
+    d.listas = listas;
+    return d;
+}
+
 int PasoFigurasAliados(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/ANIMS/";
     const std::string humano = TextoRepresentacion(RepresentacionHumanoDemo());
@@ -97,8 +197,14 @@ int PasoFigurasAliados(const std::string& dir) {
             return 1;
         secuencias +=
             std::string("    [ .ID \"") + a.cara + "\" .GRL \"" + a.seleccion + "\" .ABI \"CARA" + nombre + "\" ]\r\n";
-        // The dog keeps the human figure.
-        if (a.forma == Tocado::Orejas) continue;
+        // The dog on four legs, with a set of its own.
+        if (a.forma == Tocado::Orejas) {
+            const DescripcionRepresentacion perro = RepresentacionPerroAliado(nombre);
+            if (perro.listas.empty() ||
+                !EscribeRepresentacionYModelo(dir, nombre, perro, ModeloFigura(FiguraPerroAliado(a))))
+                return 1;
+            continue;
+        }
         std::string texto = humano;
         const size_t i = texto.find("HUMANO.ABI");
         if (i == std::string::npos) return 1;
@@ -141,7 +247,6 @@ int PasoVisteAliados(const std::string& dir) {
         std::string texto;
         if (!LeeTexto(ruta.string(), texto)) return 1;
         for (const AspectoAliado& a : kAspectosAliados) {
-            if (a.forma == Tocado::Orejas) continue;
             const size_t i = texto.find(std::string("\n  [ .TOKEN ") + a.nombre + " ");
             if (i == std::string::npos) continue;
             // The member's own animator is the last of its record, after the things it carries.

@@ -5,6 +5,7 @@
 
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/GrlObjetosSuelo.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
@@ -48,11 +49,23 @@ std::string TextoMisionZambullidaDemo() {
     return t;
 }
 
+std::string TextoMisionLastreDemo() {
+    std::string t = TextoMisionBuceoDemo();
+    // LANCHERO's backpack also holds a chest of gold as heavy as he may carry: he cannot swim with it.
+    const std::string cofre =
+        "  [ .TOKEN COFRE_ORO .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 80000\n"
+        "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+        "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporCajaDelOro [ ] )\n    " +
+        AnimadorSuelo("CAJA_ORO") + " ]\n";
+    if (!MeteEnMochila(t, "LANCHERO", cofre)) return {};
+    return t;
+}
+
 namespace {
 
-// The diving ground and its copy with the railing share the harbour's floor, the sea bed and the
-// base file's sea bed scenario, each in its own folder.
-constexpr const char* kCarpetasBuceo[] = {"BUCEO", "ZAMBULLIDA", "BUZO"};
+// The diving ground and its copies share the harbour's floor, the sea bed and the base file's sea
+// bed scenario, each in its own folder.
+constexpr const char* kCarpetasBuceo[] = {"BUCEO", "ZAMBULLIDA", "BUZO", "LASTRE"};
 
 constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
 

@@ -7,3 +7,5 @@
 std::string TextoMisionBuceoDemo();
 // The diving ground's mission file with a railing along the cliff's edge.
 std::string TextoMisionZambullidaDemo();
+// The diving ground's mission file with LANCHERO carrying a chest of gold too heavy to swim with.
+std::string TextoMisionLastreDemo();

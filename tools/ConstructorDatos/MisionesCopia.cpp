@@ -33,6 +33,7 @@
 #include "ConstructorDatos/MisionEnlace.h"
 #include "ConstructorDatos/MisionEnseres.h"
 #include "ConstructorDatos/MisionParque.h"
+#include "ConstructorDatos/MisionPasada.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEscalerilla.h"
 #include "ConstructorDatos/MisionEstacion.h"
@@ -305,7 +306,9 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SINRUTAS", "SINRUTAS", TextoMisionSinRutasDemo, true},
                          {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true},
                          {"LEGAJO", "LEGAJO", TextoMisionLegajoDemo, true},
-                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true}};
+                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true},
+                         {"LASTRE", "LASTRE", TextoMisionLastreDemo, true},
+                         {"PASADA", "PASADA", TextoMisionPasadaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
