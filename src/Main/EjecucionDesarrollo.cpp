@@ -146,7 +146,7 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
     ticksGastados_ = false;
     juegoVisto_ = false;
     esperaPrimeraMision_ = misionVista_ = false;
-    framesEspera_ = framesEsperaJuego_ = framesFinMision_ = framesVentanaQuieta_ = 0;
+    framesEspera_ = framesEsperaJuego_ = framesFinMision_ = framesVentanaQuieta_ = framesEntradaQuieta_ = 0;
     codigo_ = 0;
 }
 
@@ -202,6 +202,21 @@ bool EjecucionDesarrollo::IsVentanaQuieta(bool ventanaAbierta, bool entradaQuiet
     if (++framesVentanaQuieta_ < kFramesVentanaQuieta) return false;
     framesVentanaQuieta_ = 0;
     return true;
+}
+
+bool EjecucionDesarrollo::EsperaEntradaVentana(bool ventanaAbierta, bool entradaQuieta, int32_t ticksPendientes) {
+    if (!IsActiva() || terminada_ || !ventanaAbierta || ticksPendientes > 0) {
+        framesEntradaQuieta_ = 0;
+        return false;
+    }
+    // The ticks are spent: the frames under the window are drawn for the picture to come.
+    ticksGastados_ = true;
+    if (!entradaQuieta) {
+        framesEntradaQuieta_ = 0;
+        return true;
+    }
+    if (framesEntradaQuieta_ >= kFramesEntradaQuieta) return false;
+    return ++framesEntradaQuieta_ < kFramesEntradaQuieta;
 }
 
 void EjecucionDesarrollo::CapturaHecha(bool ok) {

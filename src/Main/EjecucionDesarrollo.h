@@ -64,6 +64,11 @@ public:
     // nothing and had nothing to come for kFramesVentanaQuieta frames running: nothing else would
     // close it.
     bool IsVentanaQuieta(bool ventanaAbierta, bool entradaQuieta, int32_t ticksPendientes);
+    // Before TrasUpdate, each frame: whether the run, its ticks spent while the inventory window
+    // stands open, still waits for its input there (lines that need no tick, such as the window's
+    // clicks and frame waits), so that its picture shows what they did. It waits until the input
+    // has posted nothing and had nothing to come for kFramesEntradaQuieta frames running.
+    bool EsperaEntradaVentana(bool ventanaAbierta, bool entradaQuieta, int32_t ticksPendientes);
     // The picture was written (or not): the run goes on to the save.
     void CapturaHecha(bool ok);
     // The save at the end was made (or failed); the run ends.
@@ -87,6 +92,9 @@ public:
     // Frames the inventory window stands open with no input before the run closes it: clicks
     // posted before reach it within them.
     static constexpr int32_t kFramesVentanaQuieta = 10;
+    // Quiet frames after which the input under the window of a run whose ticks are spent is over:
+    // a line waiting for a state already reached is played in the frame that reaches it.
+    static constexpr int32_t kFramesEntradaQuieta = 2;
 
 private:
     SwitchesDesarrollo s_;
@@ -101,5 +109,6 @@ private:
     int32_t framesEsperaJuego_ = 0;
     int32_t framesFinMision_ = 0;
     int32_t framesVentanaQuieta_ = 0;
+    int32_t framesEntradaQuieta_ = 0;
     int codigo_ = 0;
 };

@@ -585,13 +585,19 @@ EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
     const bool cargada = g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
     GestorVisores* visores = cargada ? g_SupraInterfaz->GetGestorVisores() : nullptr;
     const int32_t estado = g_GestorAplicacion->GetNumEstadoActual();
+    // The lines played under the inventory window need no tick: a run whose ticks are spent waits
+    // for them there.
+    const bool esperaVentana =
+        desarrollo_.EsperaEntradaVentana(estado == ESTADO_INVENTARIO, GetPruebasDesarrollo().IsEntradaQuieta(),
+                                         g_GestorAplicacion->GetPresupuestoTicks());
     // A run of ticks ends with its mission, once the end screen has had a frame.
-    EjecucionDesarrollo::Paso paso = GetPruebasDesarrollo().IsMisionTerminada()
-                                         ? desarrollo_.TrasFinMision(cargada)
-                                         : desarrollo_.TrasUpdate(cargada, g_GestorAplicacion->GetPresupuestoTicks(),
-                                                                  !visores || visores->IsVistasPreparadas(),
-                                                                  estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED,
-                                                                  g_GestorAplicacion->partidaRed.OtrosPorTerminar());
+    EjecucionDesarrollo::Paso paso =
+        GetPruebasDesarrollo().IsMisionTerminada()
+            ? desarrollo_.TrasFinMision(cargada)
+            : desarrollo_.TrasUpdate(cargada, g_GestorAplicacion->GetPresupuestoTicks(),
+                                     !visores || visores->IsVistasPreparadas(),
+                                     estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED,
+                                     g_GestorAplicacion->partidaRed.OtrosPorTerminar() || esperaVentana);
     if (paso == EjecucionDesarrollo::Paso::Sigue &&
         desarrollo_.IsVentanaQuieta(estado == ESTADO_INVENTARIO, GetPruebasDesarrollo().IsEntradaQuieta(),
                                     g_GestorAplicacion->GetPresupuestoTicks())) {

@@ -19,9 +19,10 @@ constexpr int32_t kRejillaInvX = 2 + 15, kRejillaInvY = 145 + 18, kCeldaInv = 50
 class InventarioTeclasLinea : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PreparaJuego(dir_, entorno_)); }
-    ResultadoProceso Corre(const std::string& guion, int ticks, std::vector<std::string> extra) {
+    ResultadoProceso Corre(const std::string& guion, int ticks, std::vector<std::string> extra,
+                           const char* mision = "PUERTO") {
         EXPECT_TRUE(EscribeFichero(dir_ / "g.txt", guion));
-        std::vector<std::string> args = {"-Warp",      "PUERTO",   "-Ticks", std::to_string(ticks),
+        std::vector<std::string> args = {"-Warp",      mision,     "-Ticks", std::to_string(ticks),
                                          "-Invisible", "-Entrada", "g.txt"};
         args.insert(args.end(), extra.begin(), extra.end());
         return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
@@ -67,6 +68,53 @@ TEST_F(InventarioTeclasLinea, LaVentanaMuestraLosIconosDeLoQueLleva) {
         EXPECT_GT(PixelsDistintosCelda(p, c.columna, c.fila, 2, 3), 100)
             << c.objeto << " at " << c.columna << "," << c.fila;
     EXPECT_EQ(PixelsDistintosCelda(p, 4, 4, 2, 3), 0) << "two empty cells";
+}
+
+// In RELICARIO ESPIA carries a collectable (cell 0 0 of her grid). Beside COMANDO's open window, a
+// click on it gives the order that takes it (342) and reveals its picture there, swept from white:
+// pure white pixels stand over the cell a few frames after the click, none where the medallion is
+// only drawn in her grid; the run's ticks are spent while the window stands open, and the picture
+// waits for the window's lines.
+TEST_F(InventarioTeclasLinea, ElChichinaboPulsadoSeRevelaSobreSuCelda) {
+    constexpr int32_t kRejillaParejaX = 302 + 15;
+    const std::string abre = "TICK 5\nELEMENTO CARACOMANDO\nTICK 8\nELEMENTO_DCHA CARACOMANDO\nESPERA "
+                             "EstadoInventario\nBOTON INTERCAMBIAR\nRETRATO ESPIA\n";
+    const auto blancos = [](const std::vector<uint32_t>& p, int32_t c, int32_t r, int32_t& distintos) {
+        int32_t n = 0;
+        distintos = 0;
+        for (int32_t y = 0; y < kCeldaInv; ++y)
+            for (int32_t x = 0; x < kCeldaInv; ++x) {
+                const auto en = [&](int32_t cc, int32_t rr) {
+                    return p[size_t(kRejillaInvY + rr * kCeldaInv + y) * kAnchoInventario +
+                             size_t(kRejillaParejaX + cc * kCeldaInv + x)];
+                };
+                n += en(c, r) == 0xFFFFFF;
+                distintos += en(c, r) != en(3, 3);
+            }
+        return n;
+    };
+    int32_t distintos = 0;
+    {
+        const ResultadoProceso r =
+            Corre(abre + "PIXEL 460 420\nFRAMES 3\n", 10, {"-Captura", "v.bmp"}, "RELICARIO");
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const std::vector<uint32_t> p =
+            PixelsCapturaBmp(LeeFichero(dir_ / "v.bmp"), kAnchoInventario, kAltoInventario);
+        ASSERT_EQ(p.size(), size_t(kAnchoInventario) * kAltoInventario);
+        EXPECT_EQ(blancos(p, 0, 0, distintos), 0);
+        EXPECT_GT(distintos, 100) << "the medallion in her grid";
+    }
+    const ResultadoProceso r = Corre(abre + "CELDA ESPIA 0 0\nPIXEL 460 420\nFRAMES 3\n", 10,
+                                     {"-Captura", "c.bmp", "-Informe", "i.txt"}, "RELICARIO");
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    std::vector<std::string> ordenes;
+    for (const auto& l : LineasDeInventarioTeclas(informe, "ORDEN"))
+        if (l.size() == 4 && l[2] == "COMANDO") ordenes.push_back(l[3]);
+    EXPECT_EQ(ordenes, (std::vector<std::string>{"343", "344", "342"})) << informe;
+    const std::vector<uint32_t> p = PixelsCapturaBmp(LeeFichero(dir_ / "c.bmp"), kAnchoInventario, kAltoInventario);
+    ASSERT_EQ(p.size(), size_t(kAnchoInventario) * kAltoInventario);
+    EXPECT_GT(blancos(p, 0, 0, distintos), 50);
 }
 
 // Salir closes the window opened from COMANDO's portrait: the examination stops (order 97) and the

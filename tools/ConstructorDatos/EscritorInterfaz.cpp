@@ -159,6 +159,11 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
     t += "    .CARA [ .COORDS ( 0 0 ) .SIZE ( 40 40 ) .MINICARA 1 .AREARECTANGULAR 1 .DOBLECLICKCOMOCLICK 1 .PESO 1 "
          ".PINTARCENTRADO 0 .MUERTO \"CARAMUERTA\" .DESPLAZAMIENTO ( 0 0 ) ] ]\n";
     t += "  .POSLETRA [ .ESQUINA ( 2 1 ) ]\n";
+    if (!interfaz.posiciones.empty()) {
+        t += "  .POSELEM [";
+        for (const auto& [nombre, coords] : interfaz.posiciones) t += " ." + nombre + " [ .COORDS " + coords + " ]";
+        t += " ]\n";
+    }
     auto entrada = [&t](const ElementoGlobal& e, const std::string& layout) {
         t += "      ( " + Cita(e.tipo) + " [";
         for (const auto& c : e.claves) {
@@ -229,8 +234,8 @@ const InterfazEscrita& InterfazDemo() {
             for (auto& c : mas) e.claves.push_back(c);
             // Without a place of their own the windows sit in a row along the bottom edge, 32 pixels
             // square like the button pictures.
-            const bool colocado =
-                std::any_of(e.claves.begin(), e.claves.end(), [](const auto& c) { return c.first == "COORDS"; });
+            const bool colocado = std::any_of(e.claves.begin(), e.claves.end(),
+                                              [](const auto& c) { return c.first == "COORDS" || c.first == "POS"; });
             if (!colocado) e.claves.push_back({"SIZE", "( 32 32 )"});
             if (!colocado)
                 e.claves.push_back(
@@ -256,8 +261,9 @@ const InterfazEscrita& InterfazDemo() {
         elemento("BOTON", "INTERROGACION", "BINTERROGA", {{"HTIP", "HINT"}});
         elemento("BOTON", "CAMINO", "BCAMINO");
         // The collection button sits flush with the bottom right corner in every mode.
+        r.posiciones.push_back({"ESQUINA_INFERIOR_DERECHA", "( \"-SIZEX\" \"-SIZEY\" )"});
         elemento("BOTON", "COLECCIONARIO", "BCOLECCIONARIO",
-                 {{"COORDS", "( \"-SIZEX\" \"-SIZEY\" )"}, {"SIZE", "( 32 32 )"}});
+                 {{"POS", "ESQUINA_INFERIOR_DERECHA"}, {"SIZE", "( 32 32 )"}});
         estatico("FONDO_CAMINO");
         estatico("FONDO_COLECCIONARIO");
         for (const AspectoAliado& a : kAspectosAliados)
@@ -289,6 +295,8 @@ const InterfazEscrita& InterfazDemo() {
         // The pages of the panels: a background behind the owner's row, the gauges at its right
         // end, the batch buttons and the demo's items.
         const std::string fila = std::to_string(kYFilaDuenos - 4);
+        // The pages' backgrounds share one place behind the owners' row.
+        r.posiciones.push_back({"FONDO_PAGINA", "( 2 " + fila + " )"});
         auto pagina = [&r, &fila](size_t o, const char* fondo, std::vector<const char*> items, bool lotes,
                                   bool conVida) {
             std::vector<ElementoGlobal>& p = r.paneles[o];
@@ -336,7 +344,7 @@ const InterfazEscrita& InterfazDemo() {
                                 {"EMPIEZADISPONIBLE", "1"},
                                 {"PESO", "0"},
                                 {"SIZE", "( 300 40 )"},
-                                {"COORDS", "( 2 " + fila + " )"}}}));
+                                {"POS", "FONDO_PAGINA"}}}));
         };
         pagina(0, "FONDOMOCHILA", {"AGACHARSE", "LEVANTARSE_NORMAL", "LATA_COMIDA"}, true, true);
         // The backpack's section marks: weapons, acting, dropping and actions.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A button picture: the INFOBOTON name, its picture in the library, the library's name.
@@ -36,6 +37,8 @@ struct InterfazEscrita {
     std::vector<ElementoGlobal> global;      // DUENOS item 0
     std::vector<DescripcionBoton> duenos[3]; // DUENOS items 1 to 3
     std::vector<ElementoGlobal> paneles[3];  // after them in DUENOS items 1 to 3
+    // POSELEM: named positions ( x y ), which an entry's POS names.
+    std::vector<std::pair<std::string, std::string>> posiciones;
 };
 
 std::string TextoInterfaz(const InterfazEscrita& interfaz);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -111,6 +112,18 @@ ImagenGrl IconoBotiquin(const char* nombre) {
     return im;
 }
 
+// The collectable, one cell: a gold medallion with a red stone, hung from a ring.
+ImagenGrl IconoChichinabo(const char* nombre) {
+    ImagenGrl im = Lienzo(nombre, 50, 50);
+    Elipse(im, 25, 7, 4, 4, TRANSPARENTE, BORDE);
+    Elipse(im, 25, 29, 17, 17, ACTIVO, BORDE);
+    for (const auto& [x, y] : {std::pair{24, 15}, std::pair{24, 41}, std::pair{11, 28}, std::pair{37, 28}})
+        Rect(im, x, y, x + 3, y + 3, BRILLO);
+    Elipse(im, 25, 29, 7, 7, ROJO, OSCURO);
+    Rect(im, 22, 26, 25, 29, BRILLO);
+    return im;
+}
+
 ImagenGrl Caja(const std::string& nombre, int32_t ancho, int32_t alto, uint8_t relleno, const char* texto) {
     ImagenGrl im = MarcoGrl(nombre.c_str(), ancho, alto, relleno, BORDE, 1);
     if (texto && *texto) EscribeTextoGrl(im, texto, TEXTO, 1, 0, 0);
@@ -206,11 +219,13 @@ std::vector<uint8_t> GrlCuadriculaDemo(const char* nombre) {
 
 std::vector<uint8_t> GrlIconoDemo(const char* nombre) {
     const std::string n = nombre ? nombre : "";
-    // Pictures of their own for the squad's first tools, each as large as the item's cells.
+    // Pictures of their own for the squad's first tools and the collectable, each as large as the
+    // item's cells.
     const struct {
         const char* nombre;
         ImagenGrl (*dibujo)(const char*);
-    } dibujados[] = {{"CCUCHI", IconoCuchillo}, {"CDETEC", IconoDetector}, {"CMALETIN", IconoBotiquin}};
+    } dibujados[] = {{"CCUCHI", IconoCuchillo}, {"CDETEC", IconoDetector}, {"CMALETIN", IconoBotiquin},
+                     {"CCHICHINABO", IconoChichinabo}};
     for (const auto& d : dibujados)
         if (n == d.nombre) return EscribeGrl({Paleta("Icono")}, {d.dibujo(d.nombre)});
     // Any other icon shows its name without the leading C.

@@ -127,3 +127,20 @@ std::string TextoMisionLegajoDemo() {
                        AnimadorSuelo("LIBRO_CLAVES")));
     return t;
 }
+
+std::string TextoMisionRelicarioDemo() {
+    std::string t = TextoMisionDepositoDemo();
+    // ESPIA's backpack holds a collectable of the mission beside her syringe.
+    const size_t e = t.find("  [ .TOKEN ESPIA ");
+    const std::string bichos = ".BICHOS (\n";
+    const size_t b = e == std::string::npos ? e : t.find(bichos, e);
+    if (b == std::string::npos) return {};
+    std::string reliquia =
+        Objeto("RELIQUIA1", "ComporChichinabo [ .ID_CHICHINABO 2 ]", 20, 0, 0, AnimadorSuelo("CHICHINABO"));
+    reliquia.replace(reliquia.find(".LISTAS ( SELE VISI ) "), 22, "");
+    // Its backpack picture, the medallion the inventory window shows.
+    const std::string celdas = ".DIMBICHOY 1 ]";
+    reliquia.replace(reliquia.find(celdas), celdas.size(), ".DIMBICHOY 1 .GFX \"CCHICHINABO\" ]");
+    t.insert(b + bichos.size(), reliquia);
+    return t;
+}

@@ -10,3 +10,7 @@ std::string TextoMisionDepositoDemo();
 // The depot with the map papers in ESPIA's backpack and a code book on the quay near her: taken,
 // the book joins the map, and the bundle comes apart when she drops it.
 std::string TextoMisionLegajoDemo();
+
+// The depot with a collectable in ESPIA's backpack: clicked in the inventory window it is not
+// dragged but taken, its picture shown where it lay.
+std::string TextoMisionRelicarioDemo();

@@ -400,7 +400,10 @@ constexpr int32_t kIndiceRavevur = 7;
 constexpr int32_t kIndiceRaruvu = 10;
 
 // Order-type ranges of each action code; every other type gives 0. Stopping questioning (275) and
-// asking (276) go to the questioning action, which has ended by the time the unit questions.
+// asking (276) go to the questioning action (80), not to distracting (16): the questioning action
+// has ended once the questioning begins, so the unit's table is the only road by which the
+// question reaches it; through 16 both would leave the distracting action idle and no question
+// would ever be asked.
 struct RangoCodigo {
     int16_t desde, hasta, codigo;
 };

@@ -19,6 +19,7 @@
 #include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/ControlesInventario.h"
@@ -168,6 +169,7 @@ void InventarioIntercambio::Libera() {
         b = nullptr;
     }
     botonActivo = nullptr;
+    OcultaCaja();
     dueno = pareja = nullptr;
     arrastrado = seleccionMando = nullptr;
     rejillaOrigen = rejillaMando = nullptr;
@@ -490,6 +492,27 @@ void InventarioIntercambio::EmpiezaArrastre(RejillaInventario* r, Bicho* objeto,
     Sonido(kSonidoCoge);
 }
 
+void InventarioIntercambio::MuestraCaja(const Bicho* objeto, int32_t columna, int32_t fila) {
+    OcultaCaja();
+    if (!objeto || !graficos) return;
+    char nombre[64] = {};
+    objeto->GetNombreIcono(nombre, sizeof nombre);
+    // The effect remaps a run-length picture of palette indices; any other shows nothing.
+    auto* imagen = dynamic_cast<GEBitmapRLE*>(nombre[0] ? graficos->FindGrafico(nombre) : nullptr);
+    if (!imagen) return;
+    xCaja = yCaja = 0;
+    if (rejillaPareja) rejillaPareja->CeldaAPixel(columna, fila, xCaja, yCaja);
+    revelado.Reset();
+    imagenCaja = imagen;
+    cajaVisible = 1;
+}
+
+void InventarioIntercambio::OcultaCaja() {
+    revelado.Libera();
+    imagenCaja = nullptr;
+    cajaVisible = 0;
+}
+
 void InventarioIntercambio::TerminaArrastre() {
     if (rejillaOrigen) {
         rejillaOrigen->ClearArrastre();
@@ -543,6 +566,8 @@ void InventarioIntercambio::OnClickCelda(RejillaInventario* r, const EventoInput
                 }
             }
             if (coger->tipo == TPB_CHICHINABO) {
+                // Not dragged: its picture shows where it lay and the character takes it.
+                MuestraCaja(coger, c->x, c->y);
                 Orden orden = NuevaOrden("V_COGE_CHICHINABO_DE_INVENTARIO");
                 orden.SetRef(0, coger);
                 DaOrden(nullptr, orden);
@@ -867,6 +892,7 @@ void InventarioIntercambio::Cierra() {
     rejillaOrigen = nullptr;
     division = DIVISION_NINGUNA;
     temporal = 0;
+    OcultaCaja();
     dueno = nullptr;
     tipo = TIPO_DUENO_ALIADO;
     Sonido(kSonidoMochila);
@@ -934,6 +960,11 @@ void InventarioIntercambio::Draw(GEAreaDibujo& area) {
         int32_t x = 0, y = 0;
         rejillaMando->CeldaAPixel(columnaMando, filaMando, x, y);
         DibujaIconoObjeto(area, graficos, seleccionMando, x, y, DIBUJO_NORMAL);
+    }
+    // The picture box steps its effect with each frame drawn and goes once the effect has ended.
+    if (cajaVisible && imagenCaja) {
+        revelado.Avanza(imagenCaja);
+        if (revelado.Dibuja(area, xCaja, yCaja, imagenCaja)) OcultaCaja();
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Pantalla/Interfaz/EfectoAparicion.h"
 #include "Sonido/EventoInput.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 class Bicho;
 class BotonInventario;
+class GEBitmapRLE;
 class GestorLibreriasGraficas;
 class GestorVentanas;
 class InventarioIntercambio;
@@ -144,6 +146,12 @@ public:
     // magazine or rag is only the window's: the source item stands for it until the order makes it.
     int32_t division = DIVISION_NINGUNA;
     uint8_t temporal = 0;
+    // The picture box: a collectable's icon revealed and then faded, from its corner, until the
+    // effect ends.
+    EfectoAparicion revelado;
+    GEBitmapRLE* imagenCaja = nullptr;
+    int32_t xCaja = 0, yCaja = 0;
+    uint8_t cajaVisible = 0;
 
 private:
     friend class NavegacionInventario;
@@ -159,6 +167,10 @@ private:
     void TerminaArrastre();
     void Suelta(RejillaInventario* rejilla, Bicho* destinoDueno);
     void MarcaPendiente(Bicho* objeto);
+    // Shows the collectable's icon in the picture box over its cell of the partner's grid, or at
+    // the screen corner without a partner.
+    void MuestraCaja(const Bicho* objeto, int32_t columna, int32_t fila);
+    void OcultaCaja();
     RejillaInventario* RejillaDeDueno(const Bicho* b) const;
     bool PuedoControlar(const Bicho* b) const;
     void GetHuella(const Bicho* objeto, int32_t& ancho, int32_t& alto) const;

@@ -213,6 +213,32 @@ TEST_F(TerminalTest, VentanasAncladasSiguenAlTamanoDePantalla) {
     }
 }
 
+// The demo's windows placed by a named position of POSELEM: the collection button in the bottom
+// right corner and a backpack page's background behind the owners' row, at every screen size.
+TEST_F(TerminalTest, LasPosicionesConNombreColocanSusVentanas) {
+    ASSERT_NE(TextoInterfaz(interfaz_).find(".POSELEM [ .ESQUINA_INFERIOR_DERECHA"), std::string::npos);
+    const std::vector<uint8_t> items = GrlItemsMochilaDemo();
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / "DATA/INTERFAZ/ITEMSMOCHILA.GRL", items.data(), items.size()));
+    ASSERT_NE(graficos_.GetLibreria("DATA\\INTERFAZ\\ITEMSMOCHILA.GRL"), nullptr);
+    ASSERT_EQ(Carga(), 0);
+    terminal_.SetOrigen(640, 480);
+    ASSERT_EQ(terminal_.CreaElementoCodigo(1, 1, GetIdElemento("MOCHILA")), 0);
+    terminal_.FinCarga();
+    const ControlTerminal* coleccionario = terminal_.FindControl(0, GetIdElemento("COLECCIONARIO"));
+    const ControlTerminal* fondo = terminal_.FindControl(1, GetIdElemento("MOCHILA"));
+    ASSERT_TRUE(coleccionario && fondo);
+    for (auto [ancho, alto] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        terminal_.SetOrigen(ancho, alto);
+        int32_t x = 0, y = 0;
+        coleccionario->GetPos(x, y);
+        EXPECT_EQ(x, ancho - 32);
+        EXPECT_EQ(y, alto - 32);
+        fondo->GetPos(x, y);
+        EXPECT_EQ(x, 2);
+        EXPECT_EQ(y, alto - 80);
+    }
+}
+
 TEST_F(TerminalTest, EstadosPorTipo) {
     Anade("CONTADOR", "CONTADOR");
     Anade("BARRA", "BARRA_VIDA");

@@ -516,6 +516,63 @@ TEST_F(PruebaVentanaInventario, ElIntercambioPasaElObjetoALaPareja) {
     EXPECT_EQ(v.rejillaPareja->pendiente, o);
 }
 
+// A collectable is not dragged: the character is told to take it, and its picture shows over its
+// cell of the partner's grid, swept white from the top and then faded out, twenty frames in all.
+TEST_F(PruebaVentanaInventario, UnChichinaboSeCogeYSuImagenSeRevelaSobreSuCelda) {
+    FicherosTemporales ficheros;
+    const std::vector<uint8_t> grl = GrlIconoDemo("CCHICHINABO");
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros.Dir() / "DATA/INTERFAZ/CCHICHINABO.GRL", grl.data(), grl.size()));
+    ASSERT_NE(graficos.GetLibreria("DATA\\INTERFAZ\\CCHICHINABO.GRL"), nullptr);
+    v.SetDueno(&dueno.bicho, true, true);
+    v.SetCompanero(&pareja.bicho);
+    Bicho* t = Item(pareja, 1, 1, 2, 1, TPB_CHICHINABO);
+    dims.back()->icono = int32_t(FindIconoCuad("CCHICHINABO"));
+    int32_t x = 0, y = 0;
+    v.rejillaPareja->CeldaAPixel(2, 1, x, y);
+    v.OnClickCelda(v.rejillaPareja, Evento(EVT_IZQ_ABAJO, x + 25, y + 25), 2, 1);
+    ASSERT_EQ(NumOrdenes("V_COGE_CHICHINABO_DE_INVENTARIO"), 1);
+    EXPECT_EQ(g_OrdenesInventario.back().panelDe, nullptr);
+    EXPECT_EQ(g_OrdenesInventario.back().orden.GetRef<Bicho>(0), t);
+    EXPECT_EQ(v.modo, InventarioIntercambio::MODO_NADA);
+    EXPECT_EQ(v.bloqueado, 0);
+    ASSERT_EQ(v.cajaVisible, 1);
+    EXPECT_EQ(v.xCaja, x);
+    EXPECT_EQ(v.yCaja, y);
+    // The medallion's centre: white on the first frame, its own colours once the sweep has passed,
+    // the canvas again once the box has gone.
+    vista_prueba::LienzoMemoria lienzo(640, 480);
+    const uint16_t fondo = lienzo.Pixel(x + 25, y + 20);
+    int32_t cuadros = 0;
+    uint16_t primero = 0, barrido = 0;
+    while (v.cajaVisible && cuadros < 100) {
+        lienzo.Llena(0x1234);
+        v.Draw(lienzo.area);
+        ++cuadros;
+        if (cuadros == 1) primero = lienzo.Pixel(x + 25, y + 20);
+        if (cuadros == 11) barrido = lienzo.Pixel(x + 25, y + 20);
+    }
+    EXPECT_EQ(cuadros, 20);
+    EXPECT_EQ(primero, 0xFFFF);
+    EXPECT_NE(barrido, 0xFFFF);
+    EXPECT_NE(barrido, fondo);
+    lienzo.Llena(0x1234);
+    v.Draw(lienzo.area);
+    EXPECT_EQ(lienzo.Pixel(x + 25, y + 20), fondo);
+    // Without a partner the box stands at the screen corner; closing the window hides it.
+    v.Cierra();
+    v.SetDueno(&dueno.bicho, true, true);
+    Item(dueno, 1, 1, 4, 2, TPB_CHICHINABO);
+    dims.back()->icono = int32_t(FindIconoCuad("CCHICHINABO"));
+    ClickDueno(4, 2);
+    EXPECT_EQ(NumOrdenes("V_COGE_CHICHINABO_DE_INVENTARIO"), 2);
+    ASSERT_EQ(v.cajaVisible, 1);
+    EXPECT_EQ(v.xCaja, 0);
+    EXPECT_EQ(v.yCaja, 0);
+    v.Cierra();
+    EXPECT_EQ(v.cajaVisible, 0);
+    EXPECT_EQ(v.imagenCaja, nullptr);
+}
+
 TEST_F(PruebaVentanaInventario, SinLaLibreriaDelInventarioLaCargaFallaNombrandola) {
     VentanaInventario h;
     testing::internal::CaptureStderr();
