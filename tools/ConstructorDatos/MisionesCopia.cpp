@@ -10,6 +10,7 @@
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/MisionAgonia.h"
+#include "ConstructorDatos/MisionArgucias.h"
 #include "ConstructorDatos/MisionArmeria.h"
 #include "ConstructorDatos/MisionAsomado.h"
 #include "ConstructorDatos/MisionAviso.h"
@@ -219,7 +220,8 @@ std::string TextoMisionSinPatrullaDemo() {
 // soldier leaning out of the warehouse window in ASOMADO; the stable whose horse has no seat in SINSILLA; the station
 // whose rail driver has no routes in SINRUTAS; the river bank whose lorry's rail patrol has no routes in SINPATRULLA;
 // the depot with the map papers in ESPIA's backpack in LEGAJO; ASOMADO's soldier left on the quay, COMANDO with a
-// dummy of his own and a warehouse window onto the quay in ATISBO.
+// dummy of his own and a warehouse window onto the quay in ATISBO; FAENAS with knockable walls, a sentry on the
+// platform, RAVEVUR's narcotics, a bottle behind the squad and FRANCOTIRADOR's pistol in ARGUCIAS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -305,7 +307,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SINRUTAS", "SINRUTAS", TextoMisionSinRutasDemo, true},
                          {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true},
                          {"LEGAJO", "LEGAJO", TextoMisionLegajoDemo, true},
-                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true}};
+                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true},
+                         {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
