@@ -10,6 +10,7 @@
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/MisionAgonia.h"
+#include "ConstructorDatos/MisionArgucias.h"
 #include "ConstructorDatos/MisionArmeria.h"
 #include "ConstructorDatos/MisionAsomado.h"
 #include "ConstructorDatos/MisionAviso.h"
@@ -221,7 +222,8 @@ std::string TextoMisionSinPatrullaDemo() {
 // whose rail driver has no routes in SINRUTAS; the river bank whose lorry's rail patrol has no routes in SINPATRULLA;
 // the depot with the map papers in ESPIA's backpack in LEGAJO; ASOMADO's soldier left on the quay, COMANDO with a
 // dummy of his own and a warehouse window onto the quay in ATISBO; the depot with a collectable in ESPIA's backpack in
-// RELICARIO.
+// RELICARIO; FAENAS with knockable walls, a sentry on the platform, RAVEVUR's narcotics, a bottle behind the squad and
+// FRANCOTIRADOR's pistol in ARGUCIAS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -310,7 +312,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true},
                          {"LASTRE", "LASTRE", TextoMisionLastreDemo, true},
                          {"PASADA", "PASADA", TextoMisionPasadaDemo, true},
-                         {"RELICARIO", "RELICARIO", TextoMisionRelicarioDemo, true}};
+                         {"RELICARIO", "RELICARIO", TextoMisionRelicarioDemo, true},
+                         {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -835,6 +835,39 @@ TEST_F(CuerpoACuerpoPrueba, NarcotizarDesdeLaMochila) {
     botella->compor = caja->compor = nullptr;
 }
 
+// Drugging and questioning with no target, the character itself or a target of the wrong kind: the
+// refusal gesture, and the action, the walk, the doses and the action-in-progress byte as they were.
+TEST_F(CuerpoACuerpoPrueba, OrdenSinObjetivoValidoSeRechaza) {
+    Bicho* narcoticos = Objeto(TPB_NARCOTICOS, 2);
+    victima->flagsControl = 0;
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        Bicho* objetivo;
+        AccionUsuario* accion;
+    };
+    const Caso casos[] = {
+        {"drugging nothing", 298, nullptr, narcotizar},
+        {"drugging a character", 298, victima.get(), narcotizar},
+        {"drugging the narcotics", 298, narcoticos, narcotizar},
+        {"questioning nothing", 274, nullptr, interrogar},
+        {"questioning oneself", 274, bicho.get(), interrogar},
+        {"questioning one not held at gunpoint", 274, victima.get(), interrogar},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gestor->ordenes.clear();
+        c.accion->gestoRetrato = 0;
+        Ordena(c.tipo, c.objetivo, 1);
+        EXPECT_EQ(c.accion->gestoRetrato, 5);
+        EXPECT_FALSE(c.accion->IsActiva());
+        EXPECT_TRUE(gestor->ordenes.empty());
+        EXPECT_EQ(bicho->accionEnCurso, 0);
+        EXPECT_EQ(narcoticos->datosTipo->palabras[0], 2);
+        EXPECT_EQ(unidad->interrogado, nullptr);
+    }
+}
+
 TEST_F(CuerpoACuerpoPrueba, EmpujarEventosYRechazos) {
     // Without the close-combat bit: gesture 5, nothing sent.
     Ordena(225, victima.get());
