@@ -95,11 +95,9 @@ TEST_F(InventarioTeclasLinea, ElChichinaboPulsadoSeRevelaSobreSuCelda) {
     };
     int32_t distintos = 0;
     {
-        const ResultadoProceso r =
-            Corre(abre + "PIXEL 460 420\nFRAMES 3\n", 10, {"-Captura", "v.bmp"}, "RELICARIO");
+        const ResultadoProceso r = Corre(abre + "PIXEL 460 420\nFRAMES 3\n", 10, {"-Captura", "v.bmp"}, "RELICARIO");
         ASSERT_EQ(r.codigo, 0) << r.salida;
-        const std::vector<uint32_t> p =
-            PixelsCapturaBmp(LeeFichero(dir_ / "v.bmp"), kAnchoInventario, kAltoInventario);
+        const std::vector<uint32_t> p = PixelsCapturaBmp(LeeFichero(dir_ / "v.bmp"), kAnchoInventario, kAltoInventario);
         ASSERT_EQ(p.size(), size_t(kAnchoInventario) * kAltoInventario);
         EXPECT_EQ(blancos(p, 0, 0, distintos), 0);
         EXPECT_GT(distintos, 100) << "the medallion in her grid";

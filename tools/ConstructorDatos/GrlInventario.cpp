@@ -224,7 +224,9 @@ std::vector<uint8_t> GrlIconoDemo(const char* nombre) {
     const struct {
         const char* nombre;
         ImagenGrl (*dibujo)(const char*);
-    } dibujados[] = {{"CCUCHI", IconoCuchillo}, {"CDETEC", IconoDetector}, {"CMALETIN", IconoBotiquin},
+    } dibujados[] = {{"CCUCHI", IconoCuchillo},
+                     {"CDETEC", IconoDetector},
+                     {"CMALETIN", IconoBotiquin},
                      {"CCHICHINABO", IconoChichinabo}};
     for (const auto& d : dibujados)
         if (n == d.nombre) return EscribeGrl({Paleta("Icono")}, {d.dibujo(d.nombre)});
