@@ -49,6 +49,7 @@
 #include "ConstructorDatos/MisionCardumen.h"
 #include "ConstructorDatos/MisionTrinchera.h"
 #include "ConstructorDatos/MisionRibera.h"
+#include "ConstructorDatos/MisionRecados.h"
 #include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
 #include "ConstructorDatos/MisionTaller.h"
@@ -223,7 +224,8 @@ std::string TextoMisionSinPatrullaDemo() {
 // the depot with the map papers in ESPIA's backpack in LEGAJO; ASOMADO's soldier left on the quay, COMANDO with a
 // dummy of his own and a warehouse window onto the quay in ATISBO; the depot with a collectable in ESPIA's backpack in
 // RELICARIO; FAENAS with knockable walls, a sentry on the platform, RAVEVUR's narcotics, a bottle behind the squad and
-// FRANCOTIRADOR's pistol in ARGUCIAS.
+// FRANCOTIRADOR's pistol in ARGUCIAS; the training ground with a slingshot, a mirror to set down and a sea mine off
+// the quay's shore in RECADOS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -313,7 +315,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"LASTRE", "LASTRE", TextoMisionLastreDemo, true},
                          {"PASADA", "PASADA", TextoMisionPasadaDemo, true},
                          {"RELICARIO", "RELICARIO", TextoMisionRelicarioDemo, true},
-                         {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true}};
+                         {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true},
+                         {"RECADOS", "RECADOS", TextoMisionRecadosDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

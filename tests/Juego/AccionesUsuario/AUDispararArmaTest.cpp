@@ -615,6 +615,18 @@ TEST_F(AUDispararPrueba, DisparoRechazadoDelArponYElTirachinas) {
     }
 }
 
+// Without a slingshot carried, the fire order at a character is refused with the gesture and
+// nothing is drawn or fired.
+TEST_F(AUDispararPrueba, DisparoDelTirachinasSinTirachinas) {
+    auto* accion = Accion<AUDispararArma>("AUDispararTirachinas");
+    ASSERT_NE(accion, nullptr);
+    Ordena(279, soldado.get());
+    EXPECT_EQ(accion->estado, AUDispararArma::REPOSO);
+    EXPECT_EQ(accion->gestoRetrato, 5);
+    EXPECT_EQ(arma->disparos, 0);
+    EXPECT_EQ(arma->accion, ArmaEnMano::SIN_ACCION);
+}
+
 // A taken draw of the harpoon puts the body's joints straight on the character's motor; the
 // slingshot's does not.
 TEST_F(AUDispararPrueba, DesenfundarElArponEnderezaElCuerpo) {

@@ -262,6 +262,21 @@ TEST_F(AUEnterrarsePrueba, CavarInterrumpido) {
     EXPECT_EQ(Listas(), AUEnterrarse::kListas);
 }
 
+// A point the movement manager will not walk to is refused with the gesture: the character is
+// neither walking nor buried and stays in its lists.
+TEST_F(AUEnterrarsePrueba, PuntoInalcanzableSeRechaza) {
+    gestor->respuesta = 1;
+    Orden o;
+    o.tipo = AUEnterrarse::V_ENTIERRATE;
+    o.SetFloat(0, 50);
+    Ordena(o);
+    EXPECT_EQ(accion->estado, AUEnterrarse::REPOSO);
+    EXPECT_EQ(accion->enterrado, 0);
+    EXPECT_EQ(accion->gestoRetrato, 5);
+    EXPECT_EQ(bicho->accionEnCurso, 0);
+    EXPECT_EQ(Listas(), AUEnterrarse::kListas);
+}
+
 // The saved block comes back whole; a state out of range fails the load.
 TEST_F(AUEnterrarsePrueba, BloqueGrabado) {
     Entierra();
