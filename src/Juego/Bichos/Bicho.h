@@ -715,6 +715,9 @@ public:
     // selloNumero matches the world's stamp. Kept apart from Reset.
     int32_t numeroEnMundo = 0;
     uint64_t selloNumero = 0;
+    // The stamp of the last refill of the second character grids that listed it (Mundo::
+    // GetSelloRejillas while it stands in the world's list too). Kept apart from Reset.
+    uint64_t selloRejilla = 0;
 
 private:
     int SetPaso(Bicho*& campo, Bicho* paso, int flag);

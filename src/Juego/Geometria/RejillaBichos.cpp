@@ -43,6 +43,7 @@ void RejillaBichos::Limpia() {
     usadas_.reset();
     numUsadas_ = capacidadUsadas_ = 0;
     std::fill(std::begin(contadores), std::end(contadores), 0);
+    alcanceMax_ = 0;
 }
 
 namespace {
@@ -124,6 +125,7 @@ int RejillaBichos::Vacia() {
     numUsadas_ = 0;
     std::fill(std::begin(contadores), std::end(contadores), 0);
     hayAliado_ = false;
+    alcanceMax_ = 0;
     return 0;
 }
 
@@ -158,15 +160,20 @@ bool RejillaBichos::Enlaza(int32_t columna, int32_t fila, NodoRejilla CeldaBicho
     return true;
 }
 
-void RejillaBichos::AddBicho(Bicho* b) {
-    if (!b) return;
+bool RejillaBichos::AddBicho(Bicho* b) {
+    if (!b) return false;
     int32_t columna = 0, fila = 0;
     GetCeldaAcotada(b->pos[0], b->pos[1], columna, fila);
     CeldaBichos* c = GetCeldaEn(columna, fila);
-    if (!c) return;
+    if (!c) return false;
     if (b->bando == BANDO_ALIADO) c->hayAliado = 1, hayAliado_ = true;
-    Enlaza(columna, fila, &CeldaBichos::bichos, b);
+    const bool listado = Enlaza(columna, fila, &CeldaBichos::bichos, b);
+    if (listado && b->volumen) {
+        const float r = std::fabs(b->volumen->GetRadio());
+        alcanceMax_ = r == r ? std::fmax(alcanceMax_, r) : HUGE_VALF;
+    }
     contadores[0]++;
+    return listado;
 }
 
 void RejillaBichos::AddEnte(Dummy* d) {

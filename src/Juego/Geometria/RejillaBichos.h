@@ -71,8 +71,8 @@ public:
     // Empties the lists of the cells used since the last emptying; 1 before Init.
     int Vacia();
     // Enters a character (a dummy) in the cell of its position, clamped to the grid; null is
-    // ignored.
-    void AddBicho(Bicho* b);
+    // ignored. False when the character could not be listed.
+    bool AddBicho(Bicho* b);
     void AddEnte(Dummy* d);
     // Takes a dummy out of the cell it was entered in; false when that cell does not list it.
     bool QuitaEnte(const Dummy* d, int32_t columna, int32_t fila);
@@ -103,6 +103,9 @@ public:
 
     // Characters, dummies, obstacle characters and object characters entered.
     int32_t contadores[4] = {};
+    // The farthest a collision volume of a character entered in the lists reaches from its
+    // position; infinite when one could not be measured.
+    float GetAlcanceMax() const { return alcanceMax_; }
 
 private:
     friend class RejillaObstaculos;
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<int32_t[]> usadas_; // (column, row) pairs
     int32_t numUsadas_ = 0;
     int32_t capacidadUsadas_ = 0;
+    float alcanceMax_ = 0;
 };
 
 // The obstacle arrays: a character is entered in every cell its collision volume covers.

@@ -267,8 +267,12 @@ public:
     // The fraction (0..1) of the move from puntoDestino along v before it meets another body of
     // the owner's sector within the height range; 1 when nothing is met.
     float FraccionLibre(const float* v) const;
-    // The same from the point origen (x, y, z).
+    // The same from the point origen (x, y, z). The bodies are gathered from the cells of the
+    // sector's second character grid round the move while the grids hold this tick's characters
+    // (Mundo::RejillasAlDia), else from the whole world's list.
     float FraccionLibreDesde(const float* origen, const float* v) const;
+    // The same measured against every character of the world's list.
+    float FraccionLibreMundo(const float* origen, const float* v) const;
     // Avoiding other characters (ESQUIVAR_PEATONES and esquivarPersonajes on, with a volume and a
     // floor polygon).
     bool EsquivaActiva() const;
@@ -1475,4 +1479,6 @@ private:
     int SerializaPropio(int grabar, StreamGrabacion* s);
     void LiberaPropio();
     void PasoEmpuje();
+    // The free fraction with the characters from the grid (when it may) or from the world's list.
+    float FraccionLibreEn(const float* origen, const float* v, bool rejilla) const;
 };

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
@@ -25,6 +26,10 @@ namespace {
 // The entity's place in the world's entity list: the earlier an entity was added, the lower.
 // An entity outside the list comes after every listed one.
 int32_t NumeroBicho(const Bicho* b) { return g_Mundo ? g_Mundo->NumeroBicho(b) : INT32_MAX; }
+
+// Round the cells a move's bodies can stand in, one cell more for how far a body may have gone
+// since the grids were refilled at the tick's start.
+constexpr float kHolguraRejilla = 64.0f;
 
 // The volume standing on base reaches the range [z, z + altura].
 bool SolapaAltura(float base, const VolColision* v, float z, float altura) {
@@ -89,6 +94,14 @@ bool MotorPeaton::PasoAdmisible() {
 float MotorPeaton::FraccionLibre(const float* v) const { return FraccionLibreDesde(puntoDestino, v); }
 
 float MotorPeaton::FraccionLibreDesde(const float* origen, const float* v) const {
+    return FraccionLibreEn(origen, v, true);
+}
+
+float MotorPeaton::FraccionLibreMundo(const float* origen, const float* v) const {
+    return FraccionLibreEn(origen, v, false);
+}
+
+float MotorPeaton::FraccionLibreEn(const float* origen, const float* v, bool rejilla) const {
     if (!dueno || !origen || !v || !g_Mundo) return 1.0f;
     Sector* s = andar::SectorDueno(dueno);
     const float alto = dueno->volumen ? dueno->volumen->altura : 0.0f;
@@ -107,11 +120,35 @@ float MotorPeaton::FraccionLibreDesde(const float* origen, const float* v) const
                 if (ti >= 0 && ti <= 1 && ti < mejor) mejor = ti;
         return true;
     };
-    ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
-    for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
-        Bicho* e = ListaEnlazada<Bicho*>::GetElemento(n);
-        if (!e || e == dueno || !e->volumen || andar::SectorDueno(e) != s) continue;
-        if (!corta(e->volumen, e->pos, e->angulo)) return 0.0f;
+    auto cortaBicho = [&](Bicho* e) {
+        return !e || e == dueno || !e->volumen || andar::SectorDueno(e) != s || corta(e->volumen, e->pos, e->angulo);
+    };
+    // The smallest crossing does not depend on the order the bodies are met in, so the grid's
+    // cells give what the world's list gives as long as they hold every body the move can reach.
+    const RejillaBichos* r = rejilla && s && g_Mundo->RejillasAlDia() ? &s->rejillasBichos[1] : nullptr;
+    const float alcance = r ? r->GetAlcanceMax() + kHolguraRejilla : 0.0f;
+    const float fin[2] = {origen[0] + v[0], origen[1] + v[1]};
+    if (r && r->IsConstruida() && std::isfinite(alcance) && std::isfinite(fin[0]) && std::isfinite(fin[1]) &&
+        std::isfinite(origen[0]) && std::isfinite(origen[1])) {
+        const uint64_t sello = g_Mundo->GetSelloRejillas();
+        int32_t c0 = 0, f0 = 0, c1 = 0, f1 = 0;
+        r->GetCeldaAcotada(std::fmin(origen[0], fin[0]) - alcance, std::fmin(origen[1], fin[1]) - alcance, c0, f0);
+        r->GetCeldaAcotada(std::fmax(origen[0], fin[0]) + alcance, std::fmax(origen[1], fin[1]) + alcance, c1, f1);
+        bool libre = true;
+        for (int32_t fila = f0; fila <= f1 && libre; fila++)
+            for (int32_t col = c0; col <= c1 && libre; col++)
+                if (const CeldaBichos* c = r->GetCeldaEn(col, fila))
+                    r->RecorreBichos(*c, [&](Bicho* e) {
+                        // Listed by the grid but no longer by the world: not a body of the world.
+                        if (libre && e->selloRejilla == sello) libre = cortaBicho(e);
+                    });
+        for (Bicho* e : g_Mundo->GetFueraDeRejillas())
+            if (libre) libre = cortaBicho(e);
+        if (!libre) return 0.0f;
+    } else {
+        ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+        for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n))
+            if (!cortaBicho(ListaEnlazada<Bicho*>::GetElemento(n))) return 0.0f;
     }
     // And the world's volumes built as fixed wall segments (a sector door's leaves).
     const int32_t indice = s ? s->GetIndice() : -1;

@@ -332,8 +332,16 @@ public:
     // a damaged part.
     int SerializaRecomprobaciones(int grabar, StreamGrabacion* s);
     // Empties every sector's second character grid and enters the VISI characters on a polygon,
-    // then the active dummies.
+    // then the active dummies; notes the characters of the world's list it left out.
     void RellenaRejillasBichos();
+    // The second grids still list the world's characters as the last refill placed them: no
+    // other emptying since, and the world's list unchanged.
+    bool RejillasAlDia() const { return rejillasLlenas && cambiosRejillas == bichos.miembros.GetCambios(); }
+    // The stamp that the characters of the world's list entered by the last refill carry
+    // (Bicho::selloRejilla), and the characters of the list with a collision volume it did not
+    // enter, in the list's order.
+    uint64_t GetSelloRejillas() const { return selloRejillas; }
+    const std::vector<Bicho*>& GetFueraDeRejillas() const { return fueraDeRejillas; }
     // Every active dummy takes its light and brings its model to its place (tick step).
     void InsertaDummiesEnMundo();
     void PreparaDibujo();
@@ -642,6 +650,11 @@ private:
     uint64_t cambiosNumerados = 0;
     uint64_t selloNumerados = 0;
     bool numerados = false;
+    // What the last refill of the second grids left (RejillasAlDia).
+    std::vector<Bicho*> fueraDeRejillas;
+    uint64_t selloRejillas = 0;
+    uint64_t cambiosRejillas = 0;
+    bool rejillasLlenas = false;
 
     // What the character does when its dummy is activated (1) or deactivated (0): the dummy joins
     // or leaves the selectable dummies, the ones a viewer's pick finds, and its selectable flag

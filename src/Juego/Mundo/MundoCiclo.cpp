@@ -53,6 +53,7 @@ constexpr uint32_t kColoresDefecto[6] = {4547, 4353, 0, 20865, 14659, 0};
 
 void Mundo::Reset() {
     tickJuego = 0;
+    rejillasLlenas = false;
     estampaColision = 0;
     circulosHuida.clear();
     cargado = 0;

@@ -226,12 +226,14 @@ void Mundo::VaciaRejillasObstaculos() {
 }
 
 void Mundo::VaciaRejillasBichos() {
+    rejillasLlenas = false;
     const int32_t n = tablaSectores ? tablaSectores->GetNumSectores() : 0;
     for (int32_t i = 0; i < n; i++)
         if (Sector* s = GetSector(uint32_t(i))) s->rejillasBichos[1].Vacia();
 }
 
 void Mundo::LlenaRejillasBichos() {
+    rejillasLlenas = false;
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
         if (Sector* s = it.Get()->poligono ? it.Get()->poligono->GetSector() : nullptr)
             s->rejillasBichos[1].AddBicho(it.Get());

@@ -24,14 +24,18 @@
 #include "Sonido/GestorEventosInput.h"
 #include "utils/Opciones.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 // The state flag of a dead character.
 constexpr uint32_t kFlagOcupanteMuerto = 0x1;
+
+// Stamps of the second grids' refills, never given twice in a run.
+std::atomic<uint64_t> g_SelloRejillas{0};
 
 // Re-test requests of the FLAS and FLAE groups; they outlive a mission.
 uint8_t recomprobarFlas = 0;
@@ -169,14 +173,29 @@ void Mundo::RellenaRejillasBichos() {
     const int32_t n = tablaSectores ? tablaSectores->GetNumSectores() : 0;
     for (int32_t i = 0; i < n; i++)
         if (Sector* s = GetSector(uint32_t(i))) s->rejillasBichos[1].Vacia();
-    Recorre(categorias[2], [](Bicho* b) { // VISI
+    // Two stamps: listed by the grid, then listed by the grid and by the world's list.
+    const uint64_t listado = g_SelloRejillas += 2;
+    Recorre(categorias[2], [listado](Bicho* b) { // VISI
         Sector* s = b->poligono ? b->poligono->GetSector() : nullptr;
-        if (s) s->rejillasBichos[1].AddBicho(b);
+        if (s && s->rejillasBichos[1].AddBicho(b)) b->selloRejilla = listado - 1;
     });
     Recorre(dummiesActivos, [this](Dummy* d) {
         Sector* s = d->poligono ? d->poligono->GetSector() : nullptr;
         if (s) d->EntraEnRejilla(s->rejillasBichos[1], tickJuego);
     });
+    fueraDeRejillas.clear();
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        // Only those with a collision volume: a volume comes with a character's reading, and a
+        // character read anew changes the world's list.
+        if (b->selloRejilla == listado - 1 || b->selloRejilla == listado)
+            b->selloRejilla = listado;
+        else if (b->volumen)
+            fueraDeRejillas.push_back(b);
+    }
+    selloRejillas = listado;
+    cambiosRejillas = bichos.miembros.GetCambios();
+    rejillasLlenas = true;
 }
 
 void Mundo::InsertaDummiesEnMundo() {

@@ -5,6 +5,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
 #include "comun/MundoPrueba.h"
 
@@ -274,6 +275,71 @@ TEST_F(ObstaculosPeaton, FraccionLibreHastaUnaParedFijaDelMundo) {
         EXPECT_NEAR(m.FraccionLibre(v), c.fraccion, 1e-5f);
     }
     EXPECT_TRUE(mundo.volumenesEspeciales.RemoveElemento(&pared));
+}
+
+// The bodies come from the cells of the sector's second grid round the move while it holds the
+// tick's characters, and the fraction is the one the whole world's list gives: a body outside the
+// grid's lists, a long volume standing cells away, a body that walked on since the refill, and one
+// the grid lists but the world's list no longer holds.
+TEST_F(ObstaculosPeaton, FraccionLibreDeLaRejillaComoLaDelMundo) {
+    mundo.tablaSectores = tabla.get();
+    Bicho barra{"BARRA"}, suelto{"SUELTO"}, fuera{"FUERA"};
+    Poligono larga;
+    const Vertice2D contorno[4] = {{-150, -5}, {150, -5}, {150, 5}, {-150, 5}};
+    ASSERT_EQ(larga.SetContorno(50, 4, contorno), 0);
+    ColisionCilindro cilSuelto, cilFuera;
+    ASSERT_EQ(cilSuelto.Set(50, 12), 0);
+    ASSERT_EQ(cilFuera.Set(50, 12), 0);
+    barra.volumen = &larga, suelto.volumen = &cilSuelto, fuera.volumen = &cilFuera;
+    Coloca(a, 150, 150), Coloca(b, 100, 150), Coloca(barra, 300, 250), Coloca(suelto, 500, 60), Coloca(fuera, 420, 150);
+    for (Bicho* e : {&a, &b, &barra, &suelto, &fuera}) e->poligono = e->pos[0] < 300 ? suelo : otro;
+    RegistraBichos(mundo, {&barra, &suelto, &fuera});
+    // SUELTO is not seen, so no grid lists it; FUERA leaves the world's list after the refill.
+    for (Bicho* e : {&a, &b, &barra, &fuera}) mundo.AddBichoAListas(e, LISTA_VISI);
+    mundo.AplicaColas();
+    Mundo::EncolaBaja(&fuera, mundo.bichos);
+    mundo.bichos.Aplica();
+    mundo.RellenaRejillasBichos();
+    // A walked 30 on since, into the cell next to the one it was listed in.
+    a.pos[1] = 120;
+    ASSERT_TRUE(mundo.RejillasAlDia());
+    const struct {
+        const char* que;
+        float ox, oy, vx, vy, fraccion;
+    } casos[] = {
+        {"toward A, which moved", 100, 120, 76, 0, 0.5f},
+        {"across the bar, its middle 120 to the side", 420, 150, 0, 200, 0.475f},
+        {"toward the unseen body", 450, 60, 76, 0, 0.5f},
+        {"through where the body off the list stands", 380, 150, 80, 0, 1},
+        {"clear of all", 100, 40, 200, 0, 1},
+        {"starting inside A", 150, 118, 2, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const float o[3] = {c.ox, c.oy, 0}, v[2] = {c.vx, c.vy};
+        EXPECT_NEAR(m.FraccionLibreDesde(o, v), c.fraccion, 1e-5f);
+        EXPECT_EQ(m.FraccionLibreDesde(o, v), m.FraccionLibreMundo(o, v));
+    }
+    // A change of the world's list leaves the grids behind: the whole list is walked again, and a
+    // body new to it is met where the one off it stands.
+    Bicho nuevo{"NUEVO"};
+    nuevo.volumen = &cilFuera;
+    Coloca(nuevo, 420, 150);
+    nuevo.poligono = otro;
+    RegistraBichos(mundo, {&nuevo});
+    EXPECT_FALSE(mundo.RejillasAlDia());
+    const float o[3] = {380, 150, 0}, v[2] = {80, 0};
+    EXPECT_NEAR(m.FraccionLibreDesde(o, v), 0.35f, 1e-5f);
+    mundo.RellenaRejillasBichos();
+    EXPECT_TRUE(mundo.RejillasAlDia());
+    mundo.VaciaRejillasBichos();
+    EXPECT_FALSE(mundo.RejillasAlDia());
+    for (Bicho* e : {&a, &b, &barra, &fuera}) mundo.QuitaBichoDeListas(e, LISTA_VISI);
+    QuitaBicho(mundo, &nuevo);
+    QuitaBicho(mundo, &suelto);
+    QuitaBicho(mundo, &barra);
+    for (Bicho* e : {&barra, &suelto, &fuera, &nuevo}) e->volumen = nullptr;
+    mundo.tablaSectores = nullptr;
 }
 
 TEST_F(ObstaculosPeaton, DosEnUnPuntoSeSeparanPorSusNombres) {
