@@ -171,6 +171,17 @@ std::string TextoMisionSinPatrullaDemo() {
     return t;
 }
 
+// The mission VIGIAMAL: the gunboat whose first soldier is a lookout with a special view of a whole
+// turn, which his description refuses.
+std::string TextoMisionVigiaMalDemo() {
+    std::string t = TextoMisionCanoneraDemo();
+    const std::string roles = ".SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0";
+    const size_t a = t.find(roles);
+    if (a == std::string::npos) return "";
+    t.replace(a, roles.size(), ".SOY_FRANCOTIRADOR 0 .SOY_VIGIA 1 .SOY_ARTILLERO 0 .VISTA_ESPECIAL_ANG_DEG 360");
+    return t;
+}
+
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
@@ -219,7 +230,8 @@ std::string TextoMisionSinPatrullaDemo() {
 // soldier leaning out of the warehouse window in ASOMADO; the stable whose horse has no seat in SINSILLA; the station
 // whose rail driver has no routes in SINRUTAS; the river bank whose lorry's rail patrol has no routes in SINPATRULLA;
 // the depot with the map papers in ESPIA's backpack in LEGAJO; ASOMADO's soldier left on the quay, COMANDO with a
-// dummy of his own and a warehouse window onto the quay in ATISBO.
+// dummy of his own and a warehouse window onto the quay in ATISBO; the river bank with an enemy tank on the
+// yard's track in CANONERA; the gunboat whose first soldier's special view is out of range in VIGIAMAL.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -305,7 +317,9 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SINRUTAS", "SINRUTAS", TextoMisionSinRutasDemo, true},
                          {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true},
                          {"LEGAJO", "LEGAJO", TextoMisionLegajoDemo, true},
-                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true}};
+                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true},
+                         {"CANONERA", "CANONERA", TextoMisionCanoneraDemo, true},
+                         {"VIGIAMAL", "VIGIAMAL", TextoMisionVigiaMalDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
