@@ -18,6 +18,8 @@
 #include "Juego/Comportamientos/ComporBombilla.h"
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/ComporCaja.h"
+#include "Juego/Comportamientos/ComporConductorAleman.h"
+#include "Juego/Comportamientos/ComporConductorPatrullera.h"
 #include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
@@ -428,6 +430,11 @@ void AvisaArmaChusma(const Bicho* b, bool armado, bool bazooka) {
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
 void AvisaEstadoPatrulla(const EntePatrulla& p, int32_t estado) { GetPruebasDesarrollo().EstadoPatrulla(p, estado); }
+// A rail driver's or a patrol boat pilot's new state (and reaction step), reported as a mode and task.
+void AvisaEstadoConductor(const Bicho* b, int32_t estado, int32_t paso) {
+    GetPruebasDesarrollo().ModoChusma(b, estado, paso);
+}
+void AvisaDisparoConductor(const Bicho* b, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(b, objetivo); }
 
 } // namespace
 
@@ -488,6 +495,11 @@ void PruebasDesarrollo::Reinicia() {
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
     if (ComporAliadoScript::s_CambioArma == AvisaArmaChusma) ComporAliadoScript::s_CambioArma = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
+    if (ComporConductorAleman::s_CambioEstado == AvisaEstadoConductor) ComporConductorAleman::s_CambioEstado = nullptr;
+    if (ComporConductorPatrullera::s_CambioEstado == AvisaEstadoConductor)
+        ComporConductorPatrullera::s_CambioEstado = nullptr;
+    if (ComporConductorAleman::s_Disparo == AvisaDisparoConductor) ComporConductorAleman::s_Disparo = nullptr;
+    if (ComporConductorPatrullera::s_Disparo == AvisaDisparoConductor) ComporConductorPatrullera::s_Disparo = nullptr;
     if (g_AvisoClaseNueva == AvisaClaseNueva) g_AvisoClaseNueva = nullptr;
 }
 
@@ -531,6 +543,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         ComporAliadoScript::s_CambioArma = AvisaArmaChusma;
         Animal::s_CambioEstado = AvisaEstadoAnimal;
+        ComporConductorAleman::s_CambioEstado = AvisaEstadoConductor;
+        ComporConductorPatrullera::s_CambioEstado = AvisaEstadoConductor;
         // The run's census starts here: each class is reported at its first object from now on.
         ReiniciaCreadosRegistros();
         g_AvisoClaseNueva = AvisaClaseNueva;
@@ -543,6 +557,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         g_VozBicho = AvisaVoz;
         Disparador::s_DisparoABicho = AvisaDisparo;
         ComporCanionEstatico::s_Disparo = AvisaCanonazo;
+        ComporConductorAleman::s_Disparo = AvisaDisparoConductor;
+        ComporConductorPatrullera::s_Disparo = AvisaDisparoConductor;
     }
     if (!rutas.estado.empty()) {
         if (!estado_.Abre(rutas.estado)) return falla(rutas.estado + ": cannot be written");
@@ -1015,9 +1031,11 @@ void PruebasDesarrollo::VozDada(int32_t clave, const Bicho* b) {
 
 void PruebasDesarrollo::DisparoDado(const Bicho* dueno, const Bicho* objetivo) {
     if (Calibrando()) return;
-    // The soldiers' shots, and a co-pilot's from his seat.
-    const bool copiloto = dueno && dynamic_cast<const ComporCopilotoAleman*>(dueno->compor);
-    if (hayTrazaMision_ && objetivo && (EsSoldado(dueno) || copiloto))
+    // The soldiers' shots, a co-pilot's from his seat and those a driver or pilot orders of his vehicle.
+    const Compor* c = dueno ? dueno->compor : nullptr;
+    const bool aBordo = dynamic_cast<const ComporCopilotoAleman*>(c) || dynamic_cast<const ComporConductorAleman*>(c) ||
+                        dynamic_cast<const ComporConductorPatrullera*>(c);
+    if (hayTrazaMision_ && objetivo && (EsSoldado(dueno) || aBordo))
         trazaMision_.Linea(std::to_string(TickActual()) + " DISPARO " + TokenPrueba(dueno) + " " +
                            TokenPrueba(objetivo));
 }

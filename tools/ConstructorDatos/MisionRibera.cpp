@@ -72,6 +72,28 @@ std::string TextoCamionRailes() {
     return t;
 }
 
+// The yard's tank made an enemy's and put on the yard's track at its west end, driven by an enemy
+// who runs it east along both stretches to 0.8 of the second; he turns its turret on a hostile he
+// sees and fires its gun.
+std::string TextoTanqueAleman() {
+    std::string t = EntidadRibera(TextoBichosDemo(), "TANQUE1", "      .ESTROPEADO 0 ] ) ]\n");
+    const std::string orugas =
+        ".MOTOR ( MotorOrugas [ .VELANGULARMAX 3 .ACELANGULAR 0.5 .VELMAX 4 .ACEL 0.2 .ANFIBIO 0 "
+        ".ATROPELLA_SIEMPRE 0 ] )";
+    if (!CambiaRibera(t, ".TOKEN TANQUE1 ", ".TOKEN TANQUE_ALEMAN1 ") ||
+        !CambiaRibera(t, ".XYZ ( 650 560 0 ) ] .ANGULO 0 .BANDO NEUTRAL",
+                      ".XYZ ( 500 720 0 ) ] .ANGULO 0 .BANDO ALEMAN") ||
+        !CambiaRibera(t, orugas, ".MOTOR ( MotorRailes [ .VELANGULARMAX 3 .ATROPELLA_SIEMPRE 0 ] )") ||
+        !CambiaRibera(t, ".RAILES 0", ".RAILES 1"))
+        return {};
+    t.insert(t.size() - 2, Tripulante("CONDUCTOR_TANQUE1", "TANQUE",
+                                      "ComporConductorAleman [ .PATRULLAJE_RAIL [ .RECPATRULLA_RAIL [ .RUTAS (\n"
+                                      "        [ .NOMBRE ESTE .ESCENARIO PUERTO1 .VEL_NORMAL 2 .ESCALAS (\n"
+                                      "          ( SIGUE_ARISTA [ .ID_ARISTA 1 .LAMBDA 1 ] )\n"
+                                      "          ( SIGUE_ARISTA [ .ID_ARISTA 2 .LAMBDA 0.8 ] ) ) ] ) ] ] ]"));
+    return t;
+}
+
 // The harbour's patrol boat put on the basin's track, its pilot waiting for RIOS to run it north.
 bool PatrulleraRailes(std::string& t) {
     const std::string fin = ".POSICIONES_PARTICULAS_R ( ( -40 -14 0 ) ) ] ) ]\n";
@@ -155,5 +177,17 @@ std::string TextoMisionRiberaDemo() {
         if (a == std::string::npos) return {};
         t.replace(a, 16, ".ANIM " + token + ".ANI");
     }
+    return t;
+}
+
+std::string TextoMisionCanoneraDemo() {
+    std::string t = TextoMisionRiberaDemo();
+    const std::string camion = TextoCamionRailes();
+    const std::string tanque = TextoTanqueAleman();
+    if (t.empty() || camion.empty() || tanque.empty() || !CambiaRibera(t, camion, tanque)) return {};
+    // The patrol boat is the enemy's too: its burst's bullets are the enemy's.
+    if (!CambiaRibera(t, ".XYZ ( 100 250 -45 ) ] .ANGULO 90 .BANDO NEUTRAL",
+                      ".XYZ ( 100 250 -45 ) ] .ANGULO 90 .BANDO ALEMAN"))
+        return {};
     return t;
 }

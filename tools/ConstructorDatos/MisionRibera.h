@@ -8,3 +8,8 @@
 // yard's track, the patrol boat PATRULLERA1 piloted by PILOTO1 up the basin once the mission event
 // RIOS fires, and the shark TIBURON1 on its round in the basin, wearing its own figure.
 std::string TextoMisionRiberaDemo();
+
+// RIBERA with an enemy tank in the lorry's place: TANQUE_ALEMAN1 on the yard's track, driven by
+// CONDUCTOR_TANQUE1 east along it; he and the patrol boat's pilot turn their turrets on a hostile
+// they see and fire.
+std::string TextoMisionCanoneraDemo();

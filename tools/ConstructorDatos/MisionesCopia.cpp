@@ -174,6 +174,17 @@ std::string TextoMisionSinPatrullaDemo() {
     return t;
 }
 
+// The mission VIGIAMAL: the gunboat whose first soldier is a lookout with a special view of a whole
+// turn, which his description refuses.
+std::string TextoMisionVigiaMalDemo() {
+    std::string t = TextoMisionCanoneraDemo();
+    const std::string roles = ".SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0";
+    const size_t a = t.find(roles);
+    if (a == std::string::npos) return "";
+    t.replace(a, roles.size(), ".SOY_FRANCOTIRADOR 0 .SOY_VIGIA 1 .SOY_ARTILLERO 0 .VISTA_ESPECIAL_ANG_DEG 360");
+    return t;
+}
+
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
@@ -224,8 +235,9 @@ std::string TextoMisionSinPatrullaDemo() {
 // the depot with the map papers in ESPIA's backpack in LEGAJO; ASOMADO's soldier left on the quay, COMANDO with a
 // dummy of his own and a warehouse window onto the quay in ATISBO; the depot with a collectable in ESPIA's backpack in
 // RELICARIO; FAENAS with knockable walls, a sentry on the platform, RAVEVUR's narcotics, a bottle behind the squad and
-// FRANCOTIRADOR's pistol in ARGUCIAS; the training ground with a slingshot, a mirror to set down and a sea mine off
-// the quay's shore in RECADOS.
+// FRANCOTIRADOR's pistol in ARGUCIAS; the training ground with a slingshot, a mirror to set down and a sea mine off the
+// quay's shore in RECADOS; the river bank with an enemy tank on the yard's track in CANONERA; the gunboat whose first
+// soldier's special view is out of range in VIGIAMAL.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -316,7 +328,9 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"PASADA", "PASADA", TextoMisionPasadaDemo, true},
                          {"RELICARIO", "RELICARIO", TextoMisionRelicarioDemo, true},
                          {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true},
-                         {"RECADOS", "RECADOS", TextoMisionRecadosDemo, true}};
+                         {"RECADOS", "RECADOS", TextoMisionRecadosDemo, true},
+                         {"CANONERA", "CANONERA", TextoMisionCanoneraDemo, true},
+                         {"VIGIAMAL", "VIGIAMAL", TextoMisionVigiaMalDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -56,6 +56,10 @@ int32_t RutaNodos::SetBicho(Bicho* b) {
 
 void RutaNodos::Detiene() {
     if (ejecutor) {
+        // A paused route gives its motor back first: stopped or planned anew, the motor it paused
+        // would stay paused under the next route's orders.
+        if (pausada) ejecutor->Reanuda();
+        pausada = 0;
         ejecutor->Stop();
         estado = ejecutor->resultado;
     }

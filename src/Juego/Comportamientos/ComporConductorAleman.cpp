@@ -163,6 +163,15 @@ void ComporConductorAleman::Limpia() {
     detenido = 0;
     posVigilada = PosMundo();
     cuentaVigilancia = 0;
+    estadoAvisado = estado;
+    pasoAvisado = paso;
+}
+
+void ComporConductorAleman::AvisaCambio() {
+    if (estado == estadoAvisado && paso == pasoAvisado) return;
+    estadoAvisado = estado;
+    pasoAvisado = paso;
+    if (s_CambioEstado) s_CambioEstado(bicho, estado, paso);
 }
 
 void ComporConductorAleman::Libera() {
@@ -412,6 +421,7 @@ void ComporConductorAleman::Mensaje(int32_t evento, intptr_t parametro) {
         }
     }
     if (patrulla) patrulla->OnMensaje(evento, parametro);
+    AvisaCambio();
 }
 
 void ComporConductorAleman::Update() {
@@ -421,7 +431,10 @@ void ComporConductorAleman::Update() {
     switch (estado) {
         case SIN_ENLAZAR:
             Enlaza();
-            if (estado == FALLIDO) return;
+            if (estado == FALLIDO) {
+                AvisaCambio();
+                return;
+            }
             break;
         case PATRULLANDO:
         case PARADO: AtiendeEstimulo(); break;
@@ -435,7 +448,10 @@ void ComporConductorAleman::Update() {
                         objetivo.Update();
                         const PosMundo& p = objetivo.GetPosicion();
                         float punto[3] = {p.x, p.y, p.z};
-                        if (vehiculo) vehiculo->NotifyEvento(kMensajeDisparo, reinterpret_cast<intptr_t>(punto));
+                        if (vehiculo) {
+                            if (s_Disparo) s_Disparo(bicho, b);
+                            vehiculo->NotifyEvento(kMensajeDisparo, reinterpret_cast<intptr_t>(punto));
+                        }
                     } else if (!AtiendeEstimulo()) {
                         Reanuda();
                     }
@@ -463,6 +479,7 @@ void ComporConductorAleman::Update() {
     if (ruta) ruta->Avanza();
     if (patrulla) patrulla->Update();
     if (torreta) torreta->Update();
+    AvisaCambio();
 }
 
 // ---- save and load ----
@@ -529,5 +546,7 @@ int ComporConductorAleman::Serializa(int grabar, StreamGrabacion* s) {
         patrulla->SetTorreta(torreta.get());
     }
     if (sentidos) sentidos->SetBicho(bicho);
+    estadoAvisado = estado;
+    pasoAvisado = paso;
     return 0;
 }

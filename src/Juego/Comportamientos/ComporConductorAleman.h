@@ -49,6 +49,10 @@ public:
     static constexpr int32_t kMensajeDisparo = 11;
     static constexpr int32_t kMaxEventosRuta = 64;
 
+    // Told of each change of the state or the reaction step, and of each shot ordered at an entity.
+    static inline void (*s_CambioEstado)(const Bicho* conductor, int32_t estado, int32_t paso) = nullptr;
+    static inline void (*s_Disparo)(const Bicho* conductor, const Bicho* objetivo) = nullptr;
+
     ComporConductorAleman();
     ~ComporConductorAleman() override;
 
@@ -97,4 +101,10 @@ private:
     void Ataca(const Objetivo& o);
     void Vigila(const PosMundo& p);
     void SentidosActivos(bool activos);
+    // Reports a state or step other than the last one reported.
+    void AvisaCambio();
+
+    // The state and step last reported (not saved: a loaded game starts from its own).
+    int32_t estadoAvisado = SIN_ENLAZAR;
+    int32_t pasoAvisado = PASO_NINGUNO;
 };

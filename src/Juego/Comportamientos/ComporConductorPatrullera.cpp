@@ -174,7 +174,7 @@ void ComporConductorPatrullera::SigueObjetivo() {
     if (bicho && bicho->vista) {
         for (const EntradaPercibida& e : bicho->vista->percibidos) {
             Bicho* b = e.GetBicho();
-            if (!b || !(b->flagsControl & kFlagsHostil) || FueraDeAccionPatrullera(b)) continue;
+            if (!b || !(b->GetBitsTipo() & kFlagsHostil) || FueraDeAccionPatrullera(b)) continue;
             hallado = b;
             if (b == actual) break;
             // Without a current target the first candidate is taken.
@@ -218,6 +218,7 @@ void ComporConductorPatrullera::TrasAtaque() {
 }
 
 void ComporConductorPatrullera::Entra(int32_t nuevo) {
+    if (s_CambioEstado && nuevo != estado) s_CambioEstado(bicho, nuevo, 0);
     estado = nuevo;
     switch (nuevo) {
         case ESPERANDO:
@@ -340,6 +341,7 @@ void ComporConductorPatrullera::Update() {
                 const DatosEspecificos* d = barco ? barco->datosTipo : nullptr;
                 if ((!d || !d->GetFlag()) && recarga == 0 && barco) {
                     float punto[3] = {b->pos[0], b->pos[1], b->pos[2]};
+                    if (s_Disparo) s_Disparo(bicho, b);
                     barco->NotifyEvento(kMensajeDisparo, reinterpret_cast<intptr_t>(punto));
                     recarga = kRecarga;
                 }

@@ -40,9 +40,13 @@ public:
     static constexpr float kBarrido = 60.0f;
     static constexpr float kPasoGrados = 5.0f;
     static constexpr float kVelocidadDefecto = 2.5f;
-    // The kinds of entity that are hostile to the pilot (flagsControl).
-    static constexpr uint32_t kFlagsHostil = 0x2 | 0x4000 | 0x800;
+    // The kind marks of an entity that make it hostile to the pilot (its kind bits, GetBitsTipo).
+    static constexpr uint64_t kFlagsHostil = 0x2 | 0x4000 | 0x800;
     static constexpr uint32_t kFlagsVista = 0x2 | 0x4000 | 0x800;
+
+    // Told of each change of state (the second value always 0), and of each shot ordered at an entity.
+    static inline void (*s_CambioEstado)(const Bicho* piloto, int32_t estado, int32_t) = nullptr;
+    static inline void (*s_Disparo)(const Bicho* piloto, const Bicho* objetivo) = nullptr;
 
     ComporConductorPatrullera();
     ~ComporConductorPatrullera() override;

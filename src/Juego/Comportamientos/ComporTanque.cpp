@@ -153,6 +153,9 @@ int ComporTanque::Init(NodoMsb* p) {
 }
 
 void ComporTanque::Enlaza() {
+    // The kind data point to the turret's and the gun's turn controls (a load has cleared them).
+    datos.SetRepresentacion(&torreta);
+    datos.SetObjeto(&canion);
     if (tanque) tanque->SetControlAngulo(&torreta), tanque->SetAux(&canion);
     if (pasajeros) pasajeros->SetGestorEstados(&estados), pasajeros->SetTanque(tanque.get());
 }
@@ -528,7 +531,8 @@ void ComporTanque::Update() {
     if (!activo || !bicho) return;
     Motor* m = bicho->motor;
     if (operativo) {
-        datos.flagA = apuntando;
+        // The record's flag byte, which its drivers wait on, and its saved copy.
+        datos.flag = datos.flagA = apuntando;
         Agua();
         PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, kAreaEstelaTanque,
                            bicho->poligono && bicho->poligono->tipoSuelo == kSueloAgua);
@@ -684,6 +688,9 @@ int ComporTanque::Serializa(int grabar, StreamGrabacion* s) {
     if (ok && !grabar) {
         Enlaza();
         if (pasajeros) pasajeros->SetFisica(nullptr);
+        // The turret's sound is the engine states' extra loop, which the save keeps: a turret saved
+        // turning goes on turning.
+        sonidoTorreta = estados.TieneFlag(kExtraTorreta) ? 1 : 0;
     }
     return CierraBloque(grabar, s, tag, ok);
 }

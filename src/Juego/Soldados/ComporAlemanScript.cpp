@@ -71,6 +71,15 @@ constexpr uint32_t kMarchaAlertado = 0x4;
 
 uint32_t AnguloBinario(double grados) { return uint32_t(int64_t(grados * 2147483648.0 / 180.0)); }
 
+// A turn in degrees: a special view's angle keys take less (a turn is a binary angle of 0).
+constexpr int32_t kGradosVuelta = 360;
+
+// A description key out of its range: named with its value, and the reading fails.
+int FueraDeRango(const char* clave, double valor) {
+    std::fprintf(stderr, "kstv2: soldier: %s %g is out of range\n", clave, valor);
+    return 1;
+}
+
 template <class T> std::unique_ptr<T> Nuevo() { return std::unique_ptr<T>(new (std::nothrow) T); }
 
 // The global parameters every soldier copies, with their kept indices.
@@ -494,17 +503,27 @@ int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {
     if (datosVista && vigilador) vigilador->GetDatosVistaCopia(*datosVista);
 
     if (rol == ROL_VIGIA || rol == ROL_FRANCOTIRADOR || soyBuzo) {
+        // The special view's angles are binary angles, under a turn; its length is not negative.
+        const int32_t grados = p ? p->GetIntTag("VISTA_ESPECIAL_ANG_DEG", 15) : 15;
+        const int32_t distancia = p ? p->GetIntTag("VISTA_ESPECIAL_DISTANCIA", 1000) : 1000;
+        const float barrido = p ? p->GetFloatTag("VISTA_ESPECIAL_ANG_DEG_BARRIDO", 45.0f) : 45.0f;
+        const float velocidad = p ? p->GetFloatTag("VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO", 45.0f) : 45.0f;
+        if (grados < 0 || grados >= kGradosVuelta) return FueraDeRango("VISTA_ESPECIAL_ANG_DEG", double(grados));
+        if (distancia < 0) return FueraDeRango("VISTA_ESPECIAL_DISTANCIA", double(distancia));
+        if (!(barrido >= 0.0f && barrido < float(kGradosVuelta)))
+            return FueraDeRango("VISTA_ESPECIAL_ANG_DEG_BARRIDO", double(barrido));
+        if (!(velocidad >= 0.0f && velocidad < float(kGradosVuelta)))
+            return FueraDeRango("VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO", double(velocidad));
         datosVistaEspecial = Nuevo<DatosVistaVigilador>();
         if (datosVistaEspecial) {
             DatosVistaVigilador& d = *datosVistaEspecial;
             d.modoNormal = d.modoA = d.modoB = 0;
-            const uint32_t amplitud = AnguloBinario(p ? p->GetIntTag("VISTA_ESPECIAL_ANG_DEG", 15) : 15);
+            const uint32_t amplitud = AnguloBinario(grados);
             d.amplCorta = d.amplNormal = d.amplLarga = amplitud;
-            const float largo = float(p ? p->GetIntTag("VISTA_ESPECIAL_DISTANCIA", 1000) : 1000);
+            const float largo = float(distancia);
             d.longCorta = d.longNormal = d.longLarga = largo;
-            d.maxBarrido = AnguloBinario(p ? p->GetFloatTag("VISTA_ESPECIAL_ANG_DEG_BARRIDO", 45.0f) : 45.0f);
-            d.pasoBarrido =
-                AnguloBinario(p ? p->GetFloatTag("VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO", 45.0f) : 45.0f);
+            d.maxBarrido = AnguloBinario(barrido);
+            d.pasoBarrido = AnguloBinario(velocidad);
         }
     }
 

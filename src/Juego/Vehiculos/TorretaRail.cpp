@@ -12,8 +12,9 @@
 
 namespace {
 
-// The patrol boat's kind: its kind data show its turret's turn control.
-constexpr int32_t kSubtipoConTorretaRail = 12;
+// The kinds whose kind data show their turret's turn control: the tank and the patrol boat.
+constexpr int32_t kSubtipoTanqueRail = 6;
+constexpr int32_t kSubtipoPatrulleraRail = 12;
 constexpr double kRadABinTorretaRail = 2147483648.0 / 3.14159265358979323846;
 
 // The binary angle of the direction from a to b on the ground.
@@ -44,7 +45,7 @@ void TorretaRail::Release() {
 
 const ControlGiro* TorretaRail::Control() const {
     const DatosEspecificos* d = vehiculo ? vehiculo->datosTipo : nullptr;
-    if (!d || d->GetTipo() != kSubtipoConTorretaRail) return nullptr;
+    if (!d || (d->GetTipo() != kSubtipoTanqueRail && d->GetTipo() != kSubtipoPatrulleraRail)) return nullptr;
     return static_cast<const ControlGiro*>(d->GetRepresentacion());
 }
 

@@ -146,6 +146,26 @@ TEST_F(RutaNodosTest, PauseOnceResumeOnceFailure) {
     EXPECT_TRUE(ruta->secuencia->tramos.empty());
 }
 
+// A paused route planned anew, or stopped, gives its motor back first: the new route's orders do
+// not go to a motor left paused, and the route is no longer marked paused.
+TEST_F(RutaNodosTest, APausedRoutePlannedAnewResumesItsMotor) {
+    ASSERT_EQ(ruta->CalculaRutaDesdeTramo(grafo->FindArista(101), 0.5f, 1.0f, 0), 0);
+    ruta->Pausa();
+    ASSERT_EQ(motor.pausas, 1);
+    ASSERT_EQ(ruta->CalculaRutaDesdeTramo(grafo->FindArista(102), 0.5f, 1.0f, 0), 0);
+    EXPECT_EQ(motor.reanudaciones, 1);
+    EXPECT_FALSE(ruta->pausada);
+    EXPECT_EQ(ruta->ejecutor->resultado, SecuenciaMotor::EN_CURSO);
+    ruta->Pausa();
+    ruta->Para();
+    EXPECT_EQ(motor.reanudaciones, 2);
+    EXPECT_FALSE(ruta->pausada);
+    // A route that was not paused resumes nothing.
+    ASSERT_EQ(ruta->CalculaRutaDesdeTramo(grafo->FindArista(101), 0.5f, 1.0f, 0), 0);
+    ruta->Para();
+    EXPECT_EQ(motor.reanudaciones, 2);
+}
+
 TEST_F(RutaNodosTest, TableHoldsTwentyAndSavedSlotsMustFit) {
     std::vector<RutaNodos*> otras(RutaNodos::kCapacidadMision - 1, nullptr);
     for (RutaNodos*& r : otras) ASSERT_EQ(RutaNodos::Crea(&r), 0);

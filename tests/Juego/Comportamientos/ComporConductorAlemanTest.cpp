@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -244,7 +245,23 @@ TEST_F(ConductorAlemanPrueba, TheWatchCountdownStartsOnceTheTurretIsOnThePoint) 
     EXPECT_EQ(c.patrulla->detenida, 0);
 }
 
+namespace {
+
+// Told of the engagement's states and steps as they change and of the one shot, at its target.
+std::vector<std::string> g_avisosConductor;
+void AnotaEstadoConductor(const Bicho*, int32_t estado, int32_t paso) {
+    g_avisosConductor.push_back(std::to_string(estado) + "/" + std::to_string(paso));
+}
+void AnotaDisparoConductor(const Bicho* conductor, const Bicho* objetivo) {
+    g_avisosConductor.push_back(std::string("shot ") + conductor->GetNombreToken() + " " + objetivo->GetNombreToken());
+}
+
+} // namespace
+
 TEST_F(ConductorAlemanPrueba, EngagesASeenEnemyAndFiresOnceOnTarget) {
+    g_avisosConductor.clear();
+    ComporConductorAleman::s_CambioEstado = AnotaEstadoConductor;
+    ComporConductorAleman::s_Disparo = AnotaDisparoConductor;
     Arranca("");
     Ve(&enemigo);
     Tick();
@@ -262,6 +279,10 @@ TEST_F(ConductorAlemanPrueba, EngagesASeenEnemyAndFiresOnceOnTarget) {
     Tick();
     EXPECT_EQ(c.estado, ComporConductorAleman::PATRULLANDO);
     EXPECT_EQ(vehiculo.disparos.size(), 1u);
+    ComporConductorAleman::s_CambioEstado = nullptr;
+    ComporConductorAleman::s_Disparo = nullptr;
+    const std::string disparo = std::string("shot ") + c.GetBicho()->GetNombreToken() + " " + enemigo.GetNombreToken();
+    EXPECT_EQ(g_avisosConductor, (std::vector<std::string>{"4/0", "5/1", disparo, "5/2", "4/2"}));
 }
 
 TEST_F(ConductorAlemanPrueba, DiesOfEnoughDamageAndStopsForGood) {

@@ -41,7 +41,7 @@ protected:
         vista.tipo = 1;
         piloto.vista = &vista;
         enemigo.pos[0] = 60, enemigo.pos[1] = 160;
-        enemigo.flagsControl = 0x4000;
+        enemigo.SetBitsTipo(0x4000);
         RegistraBichos(mundo, {&piloto, &enemigo});
         ASSERT_EQ(mision.Load(nullptr), 0);
         mundo.mision = &mision;
@@ -161,6 +161,35 @@ TEST_F(ConductorPatrulleraPrueba, AStoppedPilotNeverPatrolsButAttacksAndAnswersA
     EXPECT_FLOAT_EQ(c.destino.x, 20.0f) << "it headed for where it started";
     EXPECT_EQ(c.patrulla->detenida, 1);
     EXPECT_FALSE(c.flags & Piloto::FL_PATRULLA_EMPEZADA);
+}
+
+// Only the kind marks of a hostile (a player's character, an allied crew, an allied soldier) make a
+// target; the control word's bits do not, nor does a hostile who is down.
+TEST_F(ConductorPatrulleraPrueba, OnlyTheKindMarksOfAHostileMakeATarget) {
+    struct Caso {
+        uint64_t tipo;
+        uint32_t control;
+        uint32_t estado;
+        bool ataca;
+    };
+    const Caso casos[] = {{0x2, 0, 0, true},       {0x800, 0, 0, true},   {0x4000, 0, 0, true},
+                          {0x1, 0x4802, 0, false}, {0x2, 0, 0x20, false}, {uint64_t(1) << 44, 0, 0, false}};
+    Arranca("");
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << std::hex << k.tipo << " " << k.control << " " << k.estado);
+        enemigo.SetBitsTipo(k.tipo);
+        enemigo.flagsControl = k.control;
+        enemigo.flagsEstado = k.estado;
+        Ve(&enemigo);
+        Tick();
+        EXPECT_EQ(c.estado == Piloto::ATACANDO, k.ataca);
+        EXPECT_EQ(c.GetObjetivo() == &enemigo, k.ataca);
+        // Out of sight again, the pilot goes back to waiting.
+        Ve(nullptr);
+        for (int i = 0; i < 3 && c.estado != Piloto::ESPERANDO; i++) Tick();
+        Mientras(Piloto::VOLVIENDO);
+        ASSERT_EQ(c.estado, Piloto::ESPERANDO);
+    }
 }
 
 TEST_F(ConductorPatrulleraPrueba, TheStartEventOrTheDescriptionStartsThePatrolAndTheViewSweeps) {

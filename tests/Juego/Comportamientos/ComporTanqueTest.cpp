@@ -380,6 +380,12 @@ TEST_F(Tanques, GuardaCargaYGuardaLosMismosBytes) {
     EXPECT_EQ(otro.puntosIzq, c->puntosIzq);
     ASSERT_NE(otro.tanque, nullptr);
     EXPECT_EQ(otro.tanque->torreta, &otro.torreta);
+    // Saved turning: the loaded tank's record shows its own turret, which goes on turning with its
+    // sound on, as drivers reading the record need.
+    EXPECT_EQ(otro.datos.GetRepresentacion(), &otro.torreta);
+    EXPECT_EQ(otro.datos.GetObjeto(), &otro.canion);
+    EXPECT_EQ(c->sonidoTorreta, 1);
+    EXPECT_EQ(otro.sonidoTorreta, 1);
     StreamGrabacionEscritura w2(64, 64);
     ASSERT_EQ(otro.Serializa(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), a);

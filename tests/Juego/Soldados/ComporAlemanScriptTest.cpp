@@ -363,8 +363,10 @@ TEST_F(Soldado, CadaTickMarcaSiEstaEnElAgua) {
     s.Detach();
 }
 
-// A posture that names no logical state and a negative grenade count are refused; the postures by
-// name and a count of 0 load.
+// A posture that names no logical state, a negative grenade count and a special view's angle of a
+// turn or more, negative or not a number, or a negative length are refused, naming the key; the
+// postures by name, a count of 0 and the limits just inside load. A soldier without a special view
+// does not read its keys.
 TEST_F(Soldado, PosturaDesconocidaYGranadasNegativasSeRechazan) {
     struct Caso {
         const char* texto;
@@ -377,6 +379,15 @@ TEST_F(Soldado, PosturaDesconocidaYGranadasNegativasSeRechazan) {
         {"[ .POSTURA_INICIAL \"\" ]", 0, 0},
         {"[ .POSTURA_INICIAL SENTADO_EN_LA_NUBE ]", 1, -1},
         {"[ .NUM_GRANADAS -1 ]", 1, 0},
+        {"[ .SOY_VIGIA 1 .VISTA_ESPECIAL_ANG_DEG 359 .VISTA_ESPECIAL_DISTANCIA 0 ]", 0, 0},
+        {"[ .SOY_VIGIA 1 .VISTA_ESPECIAL_ANG_DEG 360 ]", 1, 0},
+        {"[ .SOY_FRANCOTIRADOR 1 .VISTA_ESPECIAL_ANG_DEG -1 ]", 1, 0},
+        {"[ .SOY_BUZO 1 .VISTA_ESPECIAL_DISTANCIA -5 ]", 1, 0},
+        {"[ .SOY_VIGIA 1 .VISTA_ESPECIAL_ANG_DEG_BARRIDO 359.5 .VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO 0 ]", 0, 0},
+        {"[ .SOY_VIGIA 1 .VISTA_ESPECIAL_ANG_DEG_BARRIDO 1e30 ]", 1, 0},
+        {"[ .SOY_VIGIA 1 .VISTA_ESPECIAL_ANG_DEG_BARRIDO nan ]", 1, 0},
+        {"[ .SOY_VIGIA 1 .VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO -0.5 ]", 1, 0},
+        {"[ .SOY_VIGIA 0 .VISTA_ESPECIAL_ANG_DEG 720 .VISTA_ESPECIAL_DISTANCIA -5 ]", 0, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -384,6 +395,13 @@ TEST_F(Soldado, PosturaDesconocidaYGranadasNegativasSeRechazan) {
         EXPECT_EQ(Carga(c.texto), c.resultado);
         const std::string salida = testing::internal::GetCapturedStderr();
         EXPECT_EQ(salida.find("kstv2: soldier: ") == std::string::npos, c.resultado == 0) << salida;
+        // The refusal names the key it read.
+        if (c.resultado) {
+            const std::string t = c.texto;
+            const size_t clave = salida.find("kstv2: soldier: ") + 16;
+            const std::string nombre = salida.substr(clave, salida.find(' ', clave) - clave);
+            EXPECT_NE(t.find("." + nombre + " "), std::string::npos) << salida;
+        }
         if (c.resultado == 0) {
             EXPECT_EQ(s.posturaInicial, c.postura);
         }
