@@ -49,6 +49,7 @@
 #include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
+#include "ConstructorDatos/MisionSoldadura.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/MisionTiro.h"
 #include "ConstructorDatos/MisionSenuelos.h"
@@ -219,7 +220,8 @@ std::string TextoMisionSinPatrullaDemo() {
 // soldier leaning out of the warehouse window in ASOMADO; the stable whose horse has no seat in SINSILLA; the station
 // whose rail driver has no routes in SINRUTAS; the river bank whose lorry's rail patrol has no routes in SINPATRULLA;
 // the depot with the map papers in ESPIA's backpack in LEGAJO; ASOMADO's soldier left on the quay, COMANDO with a
-// dummy of his own and a warehouse window onto the quay in ATISBO.
+// dummy of his own and a warehouse window onto the quay in ATISBO; the training ground with ARTIFICIERO's
+// blowtorch and wire cutters, the quay's door welded and a soldier with a backpack to rob in SOLDADURA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -305,7 +307,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SINRUTAS", "SINRUTAS", TextoMisionSinRutasDemo, true},
                          {"SINPATRULLA", "SINPATRULLA", TextoMisionSinPatrullaDemo, true},
                          {"LEGAJO", "LEGAJO", TextoMisionLegajoDemo, true},
-                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true}};
+                         {"ATISBO", "ATISBO", TextoMisionAtisboDemo, true},
+                         {"SOLDADURA", "SOLDADURA", TextoMisionSoldaduraDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
