@@ -11,6 +11,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/SeguidorRuta.h"
@@ -186,6 +187,7 @@ std::string EstadoLuzPuerta(const Compor* c) {
         const DatosPuerta& d = p->GetDatos();
         if (d.derribada) return "DERRIBADA";
         if (d.cerradaMapa) return "CANDADA";
+        if (d.cerradaSoplete) return "SOLDADA";
         if (d.forzableAhora) return "CERRADA_CON_LLAVE";
         if (p->IsForzada()) return "FORZADA";
         return p->IsAbierta() ? "ABIERTA" : "CERRADA";
@@ -1345,6 +1347,11 @@ void PruebasDesarrollo::Fin() {
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m))
             for (const std::string& c : LineasCelda(*b)) informe_.Linea(c);
+    // The items their holders mark as in use (a tool while its action runs).
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+            b && b->contenedor && b->contenedor->contenido && b->contenedor->contenido->IsEnUso(b))
+            informe_.Linea("USO " + TokenPrueba(b->contenedor) + " " + TokenPrueba(b));
     if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz) {
         GestorInterfaz& g = *g_SupraInterfaz->gestorInterfaz;
         for (const auto& e : g.elementos)

@@ -52,6 +52,7 @@
 #include "ConstructorDatos/MisionRecados.h"
 #include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
+#include "ConstructorDatos/MisionSoldadura.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/MisionTiro.h"
 #include "ConstructorDatos/MisionSenuelos.h"
@@ -237,7 +238,8 @@ std::string TextoMisionVigiaMalDemo() {
 // RELICARIO; FAENAS with knockable walls, a sentry on the platform, RAVEVUR's narcotics, a bottle behind the squad and
 // FRANCOTIRADOR's pistol in ARGUCIAS; the training ground with a slingshot, a mirror to set down and a sea mine off the
 // quay's shore in RECADOS; the river bank with an enemy tank on the yard's track in CANONERA; the gunboat whose first
-// soldier's special view is out of range in VIGIAMAL.
+// soldier's special view is out of range in VIGIAMAL; the training ground with ARTIFICIERO's blowtorch and wire
+// cutters, the quay's door welded and a soldier with a backpack to rob in SOLDADURA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -330,7 +332,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true},
                          {"RECADOS", "RECADOS", TextoMisionRecadosDemo, true},
                          {"CANONERA", "CANONERA", TextoMisionCanoneraDemo, true},
-                         {"VIGIAMAL", "VIGIAMAL", TextoMisionVigiaMalDemo, true}};
+                         {"VIGIAMAL", "VIGIAMAL", TextoMisionVigiaMalDemo, true},
+                         {"SOLDADURA", "SOLDADURA", TextoMisionSoldaduraDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -183,6 +183,9 @@ public:
     uint32_t GetColorPunto() const;
     // Another entity of the scenario within the handling radius, with nothing in between.
     bool TestContacto(const Bicho* otro) const;
+    // The distance part of the contact test: the two bodies within the handling radius, in one
+    // scenario, whatever lies between them.
+    bool AlAlcanceDeManejo(const Bicho* otro) const;
     // Approach distances 1 to 8 of the character parameters, by type; -1 when none.
     float GetDistanciaAprox(int n) const;
     float GetDistanciaAprox1() const { return GetDistanciaAprox(1); }

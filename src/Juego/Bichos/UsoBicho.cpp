@@ -100,7 +100,7 @@ uint32_t Bicho::GetColorPunto() const {
     return colorPunto;
 }
 
-bool Bicho::TestContacto(const Bicho* otro) const {
+bool Bicho::AlAlcanceDeManejo(const Bicho* otro) const {
     if (!otro || !volumen || !otro->volumen || volumen->GetTipo() != VolColision::kCilindro) return false;
     if (otro->escenario != escenario || !g_Mundo || escenario < 0) return false;
     float d2 = 0;
@@ -116,7 +116,11 @@ bool Bicho::TestContacto(const Bicho* otro) const {
             break;
         default: return false;
     }
-    if (!(d2 <= radioManejo * radioManejo)) return false;
+    return d2 <= radioManejo * radioManejo;
+}
+
+bool Bicho::TestContacto(const Bicho* otro) const {
+    if (!AlAlcanceDeManejo(otro)) return false;
     // The segment ends at the other's centre: a moving character's own body, where he occupies the
     // floor, is what is touched, not something in the way.
     Bicho* propio = otro->motor ? const_cast<Bicho*>(otro) : nullptr;

@@ -262,6 +262,10 @@ public:
     // the own backpack (receptor the character itself, 54). TiraObjeto: dropped on a free spot
     // beside the character (55). 0 on success; the mission hears of an object that changed hands.
     int DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y);
+    // 53 given to the taker: the object comes out of a near holder that is no squad member and has no
+    // player unit (the soldier robbed, a body, a container) into the character's own backpack at its
+    // grid cell.
+    int TomaObjeto(Bicho* poseedor, Bicho* objeto, int32_t x, int32_t y);
     int TiraObjeto(Bicho* objeto);
     // A dropped documents object comes apart: one document per kind it holds, each on a free spot
     // beside the character; the combined object is removed. One whose documents cannot all be made

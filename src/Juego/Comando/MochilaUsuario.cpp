@@ -8,9 +8,11 @@
 #include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/ObjetosBicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Criaturas/UtilesBicho.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -79,8 +81,11 @@ void ComporUsuario::OrdenMochila(const Orden& o) {
     switch (o.tipo) {
         case 53: {
             Bicho* objeto = o.GetRef<Bicho>(PM(2));
+            Bicho* receptor = o.GetRef<Bicho>(PM(0));
             if (LlevaEnMochila(bicho, objeto))
-                DaObjeto(objeto, o.GetRef<Bicho>(PM(0)), o.GetPalabra(PM(3)), o.GetPalabra(PM(4)));
+                DaObjeto(objeto, receptor, o.GetPalabra(PM(3)), o.GetPalabra(PM(4)));
+            else if (receptor == bicho)
+                TomaObjeto(o.GetRef<Bicho>(PM(1)), objeto, o.GetPalabra(PM(3)), o.GetPalabra(PM(4)));
             break;
         }
         case 54: ColocaOJunta(o.GetRef<Bicho>(PM(1)), o.GetPalabra(PM(2)), o.GetPalabra(PM(3))); break;
@@ -112,6 +117,20 @@ void ComporUsuario::OrdenMochila(const Orden& o) {
         }
         default: return;
     }
+}
+
+int ComporUsuario::TomaObjeto(Bicho* poseedor, Bicho* objeto, int32_t x, int32_t y) {
+    // The inventory window's exchange reach (squared).
+    constexpr float kAlcance2 = 5000.0f;
+    // A squad member gives his own things himself.
+    if (!bicho || !poseedor || poseedor == bicho || dynamic_cast<ComporUsuario*>(poseedor->compor) ||
+        GetIndiceComandoToken(poseedor->GetNombreToken()) > 0 || !LlevaEnMochila(poseedor, objeto) ||
+        !IsCogibleDeContenedor(objeto) || poseedor->escenario != bicho->escenario ||
+        !(Distancia2Bichos(bicho, poseedor) < kAlcance2))
+        return 1;
+    if (poseedor->TransfiereContenido(objeto, bicho, x, y)) return 1;
+    AvisaMisionMochila(objeto, bicho);
+    return 0;
 }
 
 int ComporUsuario::ColocaOJunta(Bicho* objeto, int32_t x, int32_t y) {

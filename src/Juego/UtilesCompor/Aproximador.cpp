@@ -737,7 +737,13 @@ bool Aproximador::Revisa() {
                 !caminoFallido)
                 return true;
             pathTool->Para();
-            return false;
+            // At the end of the path, within reach of a body standing on the floor (a helm), whose
+            // own body bars the touch's segment: the goal is lost only because the owner himself
+            // stands on every point round it. He has arrived.
+            if (!caminoLlegado || !dueno->AlAlcanceDeManejo(t)) return false;
+            estado = LLEGADO;
+            if (girarAlLlegar) IniciaGiro();
+            return true;
         }
         recalculo = 1;
         const PoligonoSuelo* fin = pathTool->GetPoligonoDestino();

@@ -108,6 +108,14 @@ SubInterfaz* PanelDe(const Bicho* b) {
     return b ? dynamic_cast<SubInterfaz*>(gi->FindElementoDeBicho(b)) : gi->GetPanelActivo();
 }
 
+// Who gives an item order: the source owner through his panel, or the target owner when the source
+// has none (a robbed soldier, a body, a container). Under the tests' hook every owner has one.
+Bicho* DaOrdenDe(Bicho* origen, Bicho* destino) {
+    if (!origen) return destino;
+    if (!destino || InventarioIntercambio::s_Orden) return origen;
+    return PanelDe(origen) ? origen : destino;
+}
+
 // The item may be taken out of its container and is not held fast there.
 bool IsCogible(const Bicho* o) { return o && !o->bloqueadoEnContenedor && IsCogibleDeContenedor(o); }
 
@@ -273,8 +281,14 @@ void InventarioIntercambio::SetCompanero(Bicho* p) {
     DaOrden(nullptr, o);
 }
 
+void InventarioIntercambio::SetCompaneroAbierto(Bicho* p) {
+    SetCompanero(p);
+    if (pareja == p) parejaAbierta = p;
+}
+
 // The partner's grid goes; the window shows the owner alone.
 void InventarioIntercambio::QuitaPareja() {
+    parejaAbierta = nullptr;
     if (rejillaPareja) {
         if (rejillaMando == rejillaPareja) rejillaMando = nullptr, seleccionMando = nullptr;
         if (rejillaOrigen == rejillaPareja) rejillaOrigen = nullptr;
@@ -331,7 +345,9 @@ void InventarioIntercambio::Actualiza() {
             Bicho* b = panel->GetBicho();
             if (b && b != dueno && IsCandidato(b)) candidatos.push_back(b);
         }
-    const bool parejaValida = !pareja || IsCandidato(pareja);
+    // A partner the window opened with need not be one the portrait row would offer.
+    const bool parejaValida =
+        !pareja || IsCandidato(pareja) || (pareja == parejaAbierta && EstaCercaParaIntercambio(dueno, pareja));
     bool rehacer = !parejaValida || candidatos.size() != retratos.size();
     for (size_t i = 0; !rehacer && i < candidatos.size(); ++i) rehacer = retratos[i]->bicho != candidatos[i];
     if (rehacer) {
@@ -728,7 +744,7 @@ void InventarioIntercambio::Suelta(RejillaInventario*, Bicho*) {
     }
     CuadriculaMochila* g = ev.rejilla->cuadricula;
     if (ev.destino == DESTINO_JUNTA) {
-        DaOrdenMovimiento(origen ? origen : destino, o, ev.columna, ev.fila, 0, origen, otroDueno);
+        DaOrdenMovimiento(DaOrdenDe(origen, destino), o, ev.columna, ev.fila, 0, origen, otroDueno);
         TerminaArrastre();
         return;
     }
@@ -756,7 +772,7 @@ void InventarioIntercambio::Suelta(RejillaInventario*, Bicho*) {
         if (!g->Cabe(o, ev.columna, ev.fila, false, &cubierta, nullptr)) return;
         // The dragged item takes the place, and the covered one comes into the hand.
         RejillaInventario* rejillaOtro = ev.rejilla;
-        DaOrdenMovimiento(origen ? origen : destino, o, ev.columna, ev.fila, 0, origen, otroDueno);
+        DaOrdenMovimiento(DaOrdenDe(origen, destino), o, ev.columna, ev.fila, 0, origen, otroDueno);
         rejillaOrigen->ClearArrastre();
         if (rejillaOrigen->gestor) rejillaOrigen->gestor->ReleaseCaptura(rejillaOrigen);
         const int32_t px = arrastreX + mitadAncho, py = arrastreY + mitadAlto;
@@ -765,7 +781,7 @@ void InventarioIntercambio::Suelta(RejillaInventario*, Bicho*) {
         return;
     }
     if (!temporal && !g->Cabe(o, ev.columna, ev.fila, false, nullptr, nullptr)) return;
-    DaOrdenMovimiento(origen ? origen : destino, o, ev.columna, ev.fila, 0, origen, otroDueno);
+    DaOrdenMovimiento(DaOrdenDe(origen, destino), o, ev.columna, ev.fila, 0, origen, otroDueno);
     TerminaArrastre();
 }
 
@@ -1064,7 +1080,7 @@ void NavegacionInventario::OnBoton(InventarioIntercambio& v, int32_t boton, bool
                     o.SetPalabra(12, v.columnaMando);
                     o.SetPalabra(16, v.filaMando);
                 }
-                v.DaOrden(origen ? origen : duenoDestino, o);
+                v.DaOrden(DaOrdenDe(origen, duenoDestino), o);
             } else {
                 v.rejillaMando = v.RejillaDeDueno(origen);
                 v.columnaMando = p->x, v.filaMando = p->y;
@@ -1162,7 +1178,7 @@ void VentanaInventario::Abre(Bicho* dueno, Bicho* pareja) {
         if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideVolverJuego();
         return;
     }
-    if (pareja) ventana->SetCompanero(pareja);
+    if (pareja) ventana->SetCompaneroAbierto(pareja);
 }
 
 void VentanaInventario::Actualiza() {

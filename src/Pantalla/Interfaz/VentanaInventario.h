@@ -77,6 +77,9 @@ public:
 
     void SetDueno(Bicho* dueno, bool examinarIntercambiar, bool salirUsar);
     void SetCompanero(Bicho* pareja);
+    // The partner the window opens with (the character robbed, the body or container examined): it
+    // stays the partner while near, whatever its kind.
+    void SetCompaneroAbierto(Bicho* pareja);
     static bool EstaCercaParaIntercambio(const Bicho* a, const Bicho* b);
     // Whether the character may stand in the portrait row beside the owner.
     bool IsCandidato(const Bicho* b) const;
@@ -129,6 +132,7 @@ public:
     BotonInventario* botonActivo = nullptr;
     Bicho* dueno = nullptr;
     Bicho* pareja = nullptr;
+    Bicho* parejaAbierta = nullptr;
     RejillaInventario* rejillaDueno = nullptr;
     RejillaInventario* rejillaPareja = nullptr;
     std::vector<RetratoInventario*> retratos;

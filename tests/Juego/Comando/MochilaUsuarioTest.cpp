@@ -206,6 +206,32 @@ TEST_F(MochilaUsuario, DarYSoltarSoloLoPropio) {
     EXPECT_FALSE(a.Lleva(kit));
 }
 
+// Order 53 given to the taker brings the item out of a near holder that is no squad member and has
+// no player unit (the soldier robbed): not from one out of reach, nor from a squad member.
+TEST_F(MochilaUsuario, TomarDeUnAjenoCercano) {
+    PortadorMochila soldado{"SOLDADO_ROBADO"};
+    soldado.bicho.bando = soldado.bicho.bandoOriginal = BANDO_ALEMAN;
+    Bicho* kit = CreaBotiquin();
+    ASSERT_TRUE(kit);
+    ASSERT_EQ(soldado.bicho.AddContenido(kit), 0);
+    struct Caso {
+        float x;
+        bool toma;
+    };
+    const Caso casos[] = {{71.0f, false}, {25.0f, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.x);
+        soldado.bicho.pos[0] = c.x;
+        Ordena(OrdenDe(53, {&a.bicho, &soldado.bicho, kit}, {1, 0}));
+        EXPECT_EQ(a.Lleva(kit), c.toma);
+        EXPECT_EQ(soldado.Lleva(kit), !c.toma);
+    }
+    ASSERT_NE(a.bicho.cuadricula->GetColocacionEn(1, 0), nullptr);
+    EXPECT_EQ(a.bicho.cuadricula->GetColocacionEn(1, 0)->objeto, kit);
+    while (Bicho* o = soldado.bicho.contenido->GetNum() ? soldado.bicho.contenido->GetPrimero() : nullptr)
+        soldado.bicho.RemoveContenido(o);
+}
+
 // The medikit heals the large portion and spends a dose; the last dose takes it out of the backpack
 // and the world disposes of it. The food can heals the small portion; 287 finds it alone.
 TEST_F(MochilaUsuario, CurarseGastaLasCargas) {

@@ -441,6 +441,32 @@ TEST_F(PruebaVentanaInventario, LaParejaQueSeAlejaSeQuitaAlSiguienteCuadro) {
     dueno.bicho.poligono = pareja.bicho.poligono = nullptr;
 }
 
+// The partner the window opens with (the soldier robbed, a body, a container) need not be one the
+// portrait row would offer: it stays while near and goes once out of range; given from the portrait
+// row, the same character is dropped at once.
+TEST_F(PruebaVentanaInventario, LaParejaConQueSeAbreSigueMientrasEstaCerca) {
+    PoligonoSuelo suelo;
+    dueno.bicho.poligono = pareja.bicho.poligono = &suelo;
+    // A live soldier: no squad member, not out of action.
+    pareja.bicho.bando = pareja.bicho.bandoOriginal = BANDO_ALEMAN;
+    pareja.bicho.pos[0] = 25.0f;
+    v.SetDueno(&dueno.bicho, true, true);
+    ASSERT_FALSE(v.IsCandidato(&pareja.bicho));
+    v.SetCompaneroAbierto(&pareja.bicho);
+    v.Actualiza();
+    EXPECT_EQ(v.pareja, &pareja.bicho);
+    EXPECT_EQ(v.tipo, InventarioIntercambio::TIPO_PAREJA_AJENA);
+    pareja.bicho.pos[0] = 50.0f, pareja.bicho.pos[1] = 50.0f;
+    v.Actualiza();
+    EXPECT_EQ(v.pareja, nullptr);
+    EXPECT_EQ(v.rejillaPareja, nullptr);
+    pareja.bicho.pos[0] = 25.0f, pareja.bicho.pos[1] = 0.0f;
+    v.SetCompanero(&pareja.bicho);
+    v.Actualiza();
+    EXPECT_EQ(v.pareja, nullptr);
+    dueno.bicho.poligono = pareja.bicho.poligono = nullptr;
+}
+
 TEST_F(PruebaVentanaInventario, EnRedLaParejaQueSeAlejaCierraLaVentana) {
     GetEstadoPartida().red = true;
     PoligonoSuelo suelo;
