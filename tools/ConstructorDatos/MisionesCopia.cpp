@@ -10,6 +10,7 @@
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/MisionAgonia.h"
+#include "ConstructorDatos/MisionArresto.h"
 #include "ConstructorDatos/MisionArgucias.h"
 #include "ConstructorDatos/MisionArmeria.h"
 #include "ConstructorDatos/MisionAsomado.h"
@@ -223,7 +224,8 @@ std::string TextoMisionSinPatrullaDemo() {
 // the depot with the map papers in ESPIA's backpack in LEGAJO; ASOMADO's soldier left on the quay, COMANDO with a
 // dummy of his own and a warehouse window onto the quay in ATISBO; the depot with a collectable in ESPIA's backpack in
 // RELICARIO; FAENAS with knockable walls, a sentry on the platform, RAVEVUR's narcotics, a bottle behind the squad and
-// FRANCOTIRADOR's pistol in ARGUCIAS.
+// FRANCOTIRADOR's pistol in ARGUCIAS; the harbour with its patrol on the far bank, arresting, and its prison
+// beside it in ARRESTO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -313,7 +315,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"LASTRE", "LASTRE", TextoMisionLastreDemo, true},
                          {"PASADA", "PASADA", TextoMisionPasadaDemo, true},
                          {"RELICARIO", "RELICARIO", TextoMisionRelicarioDemo, true},
-                         {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true}};
+                         {"ARGUCIAS", "ARGUCIAS", TextoMisionArguciasDemo, true},
+                         {"ARRESTO", "ARRESTO", TextoMisionArrestoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
