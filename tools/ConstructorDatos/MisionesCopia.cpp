@@ -10,6 +10,7 @@
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/MisionAgonia.h"
+#include "ConstructorDatos/MisionArresto.h"
 #include "ConstructorDatos/MisionArgucias.h"
 #include "ConstructorDatos/MisionArmeria.h"
 #include "ConstructorDatos/MisionAsomado.h"
@@ -239,7 +240,8 @@ std::string TextoMisionVigiaMalDemo() {
 // FRANCOTIRADOR's pistol in ARGUCIAS; the training ground with a slingshot, a mirror to set down and a sea mine off the
 // quay's shore in RECADOS; the river bank with an enemy tank on the yard's track in CANONERA; the gunboat whose first
 // soldier's special view is out of range in VIGIAMAL; the training ground with ARTIFICIERO's blowtorch and wire
-// cutters, the quay's door welded and a soldier with a backpack to rob in SOLDADURA.
+// cutters, the quay's door welded and a soldier with a backpack to rob in SOLDADURA; the harbour with its patrol on the
+// far bank, arresting, and its prison beside it in ARRESTO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -333,7 +335,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"RECADOS", "RECADOS", TextoMisionRecadosDemo, true},
                          {"CANONERA", "CANONERA", TextoMisionCanoneraDemo, true},
                          {"VIGIAMAL", "VIGIAMAL", TextoMisionVigiaMalDemo, true},
-                         {"SOLDADURA", "SOLDADURA", TextoMisionSoldaduraDemo, true}};
+                         {"SOLDADURA", "SOLDADURA", TextoMisionSoldaduraDemo, true},
+                         {"ARRESTO", "ARRESTO", TextoMisionArrestoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -39,9 +39,10 @@ bool AnguloDesde(const float origen[2], uint32_t mira, const float punto[2], uin
     return DiferenciaAngulo(mira, AnguloEntrePuntos(punto[0], punto[1], origen[0], origen[1])) < limite;
 }
 
-bool SegmentoMovimiento(const float desde[3], PoligonoSuelo* inicio, const float hasta[3], int32_t tipo) {
+bool SegmentoMovimiento(const float desde[3], PoligonoSuelo* inicio, const float hasta[3], int32_t tipo,
+                        Bicho* excluido = nullptr) {
     if (!inicio || !inicio->GetSector()) return false;
-    return inicio->GetSector()->TestSegmentoMovimiento(desde, hasta, inicio, tipo, nullptr, nullptr);
+    return inicio->GetSector()->TestSegmentoMovimiento(desde, hasta, inicio, tipo, nullptr, excluido);
 }
 
 template <typename F> bool BuscaNino(F&& cuenta) {
@@ -184,9 +185,10 @@ bool IsCaminoBloqueadoBicho(const Bicho* b, const Bicho* otro, int32_t tipoMovim
     return otro && IsCaminoBloqueadoPos(b, otro->pos, tipoMovimiento);
 }
 
+// The other's own volume, where the segment ends, does not stand in the way to it.
 bool TestCercaYVisible(const Bicho* a, const Bicho* b, int32_t tipoMovimiento, float limite2) {
     return a && b && Distancia2Bichos(a, b) < limite2 &&
-           SegmentoMovimiento(a->pos, a->poligono, b->pos, tipoMovimiento);
+           SegmentoMovimiento(a->pos, a->poligono, b->pos, tipoMovimiento, const_cast<Bicho*>(b));
 }
 
 bool TestCercaYVisiblePos(const Bicho* b, const PosMundo& p, int32_t tipoMovimiento, float limite2) {

@@ -239,7 +239,10 @@ void ComporPatrullero::Cuenta(bool a, bool b, bool c) {
 
 bool ComporPatrullero::IsObjetivoValido() const {
     const Bicho* o = aviso.objetivo.GetBicho();
-    return o && !(o->flagsEstado & kEstadoCaido) && !(o->flagsControl & (0x20u | 0x1000u));
+    // A character the patrol holds (detained, 0x20 of the word the patrol's perception reads) is no
+    // longer a target.
+    return o && !(o->flagsEstado & kEstadoCaido) && !(o->flagsControl & (0x20u | 0x1000u)) &&
+           !(o->flagsVisibilidad & 0x20u);
 }
 
 bool ComporPatrullero::IsObjetivoAvisoValido() const { return EsTipoObjetivo(aviso.tipo) && IsObjetivoValido(); }

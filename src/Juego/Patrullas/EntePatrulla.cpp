@@ -6,6 +6,7 @@
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
@@ -455,6 +456,18 @@ void EntePatrulla::Arranca() {
     // The mission tells the patrol of its route events; they come back as stimuli.
     if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr)
         for (uint32_t i = 0; i < numEventosRuta && eventosRuta; i++) m->AddReceptorEvento(eventosRuta[i], this);
+    // Where the prisoners are handed over: the prison's patrol position and its heading; none, zeroed.
+    posCarcel = PosMundo{};
+    valorCarcel = 0;
+    if (carcel != -1) {
+        const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+        // Every name of the world's list is a position of its bank.
+        if (const EntradaNombre* e = g && g->carceles ? g->carceles->GetPosicionPatrulla(carcel) : nullptr) {
+            const Transfer* t = static_cast<const Transfer*>(e);
+            posCarcel = t->GetPosicion();
+            valorCarcel = int32_t(t->GetAngulo());
+        }
+    }
     SetModo(1);
     switch (modoInicial) {
         case INICIO_EN_CASA:

@@ -10,6 +10,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/InteraccionRec.h"
 #include "Juego/Interacciones/PredicadosInteraccion.h"
@@ -260,6 +261,27 @@ TEST_F(Interaccion, Relaciones) {
     blanco.escenario = 1;
     EXPECT_EQ(Distancia2Bichos(&actor, &blanco), kDistanciaNoComparable);
     blanco.datosTipo = nullptr;
+}
+
+// Near and visible: the other's own body, where the segment to him ends, does not hide him; a third
+// body between the two does.
+TEST_F(Interaccion, CercaYVisibleNoLoTapaElOtro) {
+    Bicho medio{"MEDIO"};
+    Coloca(blanco, 530, 500, 0);
+    Coloca(medio, 800, 500, 0);
+    for (Bicho* b : {&actor, &blanco, &medio}) {
+        Ocupante o;
+        o.SetBicho(b);
+        suelo->ocupantes.push_back(o);
+    }
+    suelo->flags |= PoligonoSuelo::kConOcupantes;
+    EXPECT_TRUE(TestCercaYVisible(&actor, &blanco, 7, 1500));
+    EXPECT_TRUE(TestCercaYVisible(&blanco, &actor, 7, 1500));
+    EXPECT_FALSE(TestCercaYVisible(&actor, &blanco, 7, 900)); // 30 away: 900 is not below the limit
+    Coloca(medio, 515, 500, 0);
+    EXPECT_FALSE(TestCercaYVisible(&actor, &blanco, 7, 1500));
+    suelo->ocupantes.clear();
+    suelo->flags &= ~PoligonoSuelo::kConOcupantes;
 }
 
 TEST_F(Interaccion, ImpactoActivaExplosivo) {

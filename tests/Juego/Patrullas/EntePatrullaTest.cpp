@@ -604,6 +604,41 @@ TEST_F(MundoAnden, LaPatrullaDelAndenHaceSuRondaEnColumna) {
     EXPECT_GE(p->GetEstado(), 42);
 }
 
+// ARRESTO: the harbour with its patrol on the far bank, arresting, and ESPIA before it.
+class MundoArresto : public MundoPuerto {
+protected:
+    MundoArresto() { dirMision = "ARRESTO"; }
+};
+
+// The patrol walks up to ESPIA and holds her (her body, where the way to her ends, does not hide her),
+// stops taking her for a target once she is held, and takes her to the prison's first cell, with its
+// sergeant at the prison's patrol position.
+TEST_F(MundoArresto, LaPatrullaDetieneAEspiaYLaLlevaALaCelda) {
+    auto* p = dynamic_cast<EntePatrulla*>(mundo.FindEnte("PAT1"));
+    Bicho* espia = mundo.FindBicho("ESPIA");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(espia, nullptr);
+    int detenida = -1, enCarcel = -1;
+    const int32_t cuadroAntes = GetEstadoPartida().cuadro;
+    for (int t = 0; t < 400; t++) {
+        GetEstadoPartida().cuadro++;
+        mundo.Actualiza();
+        if (detenida < 0 && (espia->flagsVisibilidad & 0x20)) detenida = t;
+        if (enCarcel < 0 && p->GetEstado() == 53) {
+            enCarcel = t;
+            EXPECT_LT(Distancia2D(p->GetLider()->pos, 100, 450), 1.0f);
+        }
+    }
+    GetEstadoPartida().cuadro = cuadroAntes;
+    EXPECT_GE(detenida, 0);
+    EXPECT_GT(enCarcel, detenida);
+    EXPECT_LT(Distancia2D(espia->pos, 60, 410), 1.0f);
+    EXPECT_EQ(espia->flagsVisibilidad & 0x22u, 0x20u);
+    EXPECT_NE(espia->flagsEstado & 0x800000u, 0u);
+    EXPECT_FALSE(p->EsMiembro(espia));
+    EXPECT_GE(p->GetEstado(), 42);
+}
+
 // Spreading a notice round a point: every member but the leader gets it at his own point of the
 // half circle facing the leader, 60 to 72 units off; a point on the leader still gives places.
 TEST_F(Patrulla, AvisaAlrededorReparteMediaVueltaHaciaElLider) {
