@@ -307,8 +307,9 @@ def partidas_del_bloque(e):
 
 
 def primera_diferencia(a, b):
-    """Where two saves first differ: in the world's part or in the interface's ("SUPR" on)."""
-    n = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+    """Where two saves first differ, past the block's tag and length: in the world's part or in the
+    interface's ("SUPR" on)."""
+    n = next((i for i in range(8, min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
     interfaz = a.find(b"SUPR")
     donde = "the interface's part" if 0 <= interfaz <= n else "the world's part"
     return "first difference at byte %d of %d/%d, in %s" % (n, len(a), len(b), donde)
