@@ -15,6 +15,13 @@
 
 namespace {
 
+// A particle's image among n: the pick made at emission (negative, GECanal::Emite) or an index, taken
+// within the images without writing it back, so drawing leaves the particles as the ticks made them.
+uint32_t ImagenParticula(int16_t sprite, uint32_t n) {
+    const int32_t s = sprite < 0 ? -1 - int32_t(sprite) : int32_t(sprite);
+    return n ? uint32_t(s) % n : 0;
+}
+
 GELibreriaGrafica* libreriaEfectos = nullptr;
 
 constexpr uint8_t kDegradadoSuma = GEParametrosParticula::FLAG_DEGRADADO | GEParametrosParticula::FLAG_SUMA;
@@ -381,10 +388,7 @@ int32_t GEEfectoConSprites::Prepara(int slot, const VistaDibujo& vista, GERectan
         for (uint32_t i = 0; i < canal.numParticulas; i++) {
             GEParticulaMovil& q = canal.particulas[i];
             if (!q.IsViva()) continue;
-            // A negative image is the pick made at emission (GECanal::Emite).
-            if (q.sprite < 0) q.sprite = int16_t((-1 - int32_t(q.sprite)) % int32_t(numImagenes));
-            if (uint32_t(q.sprite) >= numImagenes) q.sprite = int16_t(q.sprite % int32_t(numImagenes));
-            GEBitmap* b = imagenes[q.sprite];
+            GEBitmap* b = imagenes[ImagenParticula(q.sprite, numImagenes)];
             if (!b) continue;
             Vec2& s = q.pantalla[slot];
             if (vista.proyeccion) vista.proyeccion->Proyecta(s, q.posicion);
@@ -407,8 +411,8 @@ void GEEfectoConSprites::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, 
         GECanal& canal = canales[c];
         for (uint32_t i = 0; i < canal.numParticulas; i++) {
             GEParticulaMovil& q = canal.particulas[i];
-            if (!q.IsViva() || !q.parametros || q.sprite < 0 || uint32_t(q.sprite) >= numImagenes) continue;
-            GEBitmap* b = imagenes[q.sprite];
+            if (!q.IsViva() || !q.parametros) continue;
+            GEBitmap* b = imagenes[ImagenParticula(q.sprite, numImagenes)];
             if (!b) continue;
             int32_t vida = q.parametros->vida;
             int32_t fila = vida > 0 ? int32_t(std::sin(float(vida - q.vida) * 3.1416f / float(vida)) * 16.0f) : 0;

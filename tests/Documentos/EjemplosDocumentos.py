@@ -190,8 +190,26 @@ def comprueba(c, dir_ejemplo, codigo_salida, salida, error):
     return "unknown check"
 
 
-def corre_ejemplo(e, args, demo, censo):
-    dir_ejemplo = os.path.join(args.trabajo, re.sub(r"[^A-Za-z0-9_.-]", "_", e.nombre()))
+# The game with one more switch. A drawn frame keeps the main viewer's camera in the options, which
+# the next run of the mission would start from: each run gets back the options it found.
+ENVOLTORIO = """#!/bin/sh
+cfg="${KSTV2_OUTPUT:-.}/KSTV2.CFG"
+copia="$cfg.$$"
+if [ -f "$cfg" ]; then cp -p "$cfg" "$copia"; fi
+"%s" "$@" %s
+r=$?
+if [ -f "$copia" ]; then mv -f "$copia" "$cfg"; else rm -f "$cfg"; fi
+exit $r
+"""
+
+
+def carpeta_de(e, args, sufijo=""):
+    return os.path.join(args.trabajo, re.sub(r"[^A-Za-z0-9_.-]", "_", e.nombre()) + sufijo)
+
+
+def ejecuta_bloque(e, args, demo, dir_ejemplo, censo, switch=None):
+    """Runs the block in a fresh dir_ejemplo: (exit code, output, errors, hung). With switch, every
+    kstv2 the block starts gets it after its own switches."""
     shutil.rmtree(dir_ejemplo, ignore_errors=True)
     if e.en_demo():
         shutil.copytree(demo, dir_ejemplo, symlinks=True)
@@ -203,8 +221,17 @@ def corre_ejemplo(e, args, demo, censo):
     salida_dir = os.path.join(dir_ejemplo, "OUTPUT")
     os.makedirs(salida_dir, exist_ok=True)
     entorno = {k: v for k, v in os.environ.items() if not k.startswith("KSTV2_") and not k.startswith("SDL_")}
+    ruta_bin = args.bin
+    if switch:
+        envoltorio = os.path.join(dir_ejemplo, ".envoltorio")
+        os.makedirs(envoltorio)
+        guion_kstv2 = os.path.join(envoltorio, "kstv2")
+        with open(guion_kstv2, "w") as f:
+            f.write(ENVOLTORIO % (os.path.join(args.bin, "kstv2"), switch))
+        os.chmod(guion_kstv2, 0o755)
+        ruta_bin = envoltorio + os.pathsep + args.bin
     entorno.update({
-        "PATH": args.bin + os.pathsep + entorno.get("PATH", "/usr/bin:/bin"),
+        "PATH": ruta_bin + os.pathsep + entorno.get("PATH", "/usr/bin:/bin"),
         "KSTV2_OUTPUT": salida_dir,
         "KSTV2_CONFIG": os.path.join(dir_ejemplo, ".rutas.cfg"),
         "HOME": dir_ejemplo,
@@ -234,8 +261,13 @@ def corre_ejemplo(e, args, demo, censo):
         salida, error = proceso.communicate()
         colgado = True
     e.segundos = time.monotonic() - inicio
-    salida = salida.decode("utf-8", "replace")
-    error = error.decode("utf-8", "replace")
+    return proceso.returncode, salida.decode("utf-8", "replace"), error.decode("utf-8", "replace"), colgado
+
+
+def corre_ejemplo(e, args, demo, censo):
+    dir_ejemplo = carpeta_de(e, args)
+    codigo, salida, error, colgado = ejecuta_bloque(e, args, demo, dir_ejemplo, censo)
+    censo_ruta = os.path.join(dir_ejemplo, ".censo.txt")
     # The checks read the block's outputs as files too.
     for nombre, texto in ((".salida", salida), (".error", error)):
         with open(os.path.join(dir_ejemplo, nombre), "w", encoding="utf-8") as f:
@@ -244,10 +276,10 @@ def corre_ejemplo(e, args, demo, censo):
     if colgado:
         fallos.append("still running after %d s: stopped" % args.limite)
     else:
-        if not any(c.split()[0] == "sale" for c in e.comprobaciones) and proceso.returncode != 0:
-            fallos.append("exit code %d" % proceso.returncode)
+        if not any(c.split()[0] == "sale" for c in e.comprobaciones) and codigo != 0:
+            fallos.append("exit code %d" % codigo)
         for c in e.comprobaciones:
-            r = comprueba(c, dir_ejemplo, proceso.returncode, salida, error)
+            r = comprueba(c, dir_ejemplo, codigo, salida, error)
             if r:
                 fallos.append("%s: %s" % (c, r))
     clases = set()
@@ -258,6 +290,69 @@ def corre_ejemplo(e, args, demo, censo):
     if not fallos and not args.conserva:
         shutil.rmtree(dir_ejemplo, ignore_errors=True)
     return e, fallos, salida, error, clases
+
+
+GRABA = re.compile(r"-GrabaPartida\s+(\S+)")
+
+
+def partidas_del_bloque(e):
+    """The games the block's commands save, in order, each once."""
+    nombres = []
+    for o in ordenes_del_bloque(e.codigo):
+        for n in GRABA.findall(o):
+            n = n.strip("'\"")
+            if n not in nombres:
+                nombres.append(n)
+    return nombres
+
+
+def primera_diferencia(a, b):
+    """Where two saves first differ, past the block's tag and length: in the world's part or in the
+    interface's ("SUPR" on)."""
+    n = next((i for i in range(8, min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+    interfaz = a.find(b"SUPR")
+    donde = "the interface's part" if 0 <= interfaz <= n else "the world's part"
+    return "first difference at byte %d of %d/%d, in %s" % (n, len(a), len(b), donde)
+
+
+def corre_dibujo(e, args, demo):
+    """Runs the block twice, every frame drawn and none drawn: the games it saves must be the same bytes."""
+    fallos = []
+    corridas = []
+    segundos = 0.0
+    for sufijo, switch in ((".dibujo", "-DibujaCadaFrame"), (".nodraw", "-NoDraw")):
+        d = carpeta_de(e, args, sufijo)
+        codigo, salida, error, colgado = ejecuta_bloque(e, args, demo, d, False, switch)
+        segundos += e.segundos
+        corridas.append((d, codigo, salida, error))
+        if colgado:
+            fallos.append("%s: still running after %d s: stopped" % (switch, args.limite))
+    e.segundos = segundos
+    if not fallos and corridas[0][1] != corridas[1][1]:
+        fallos.append("exit code %d drawn, %d not drawn" % (corridas[0][1], corridas[1][1]))
+    comparadas = 0
+    for n in partidas_del_bloque(e) if not fallos else []:
+        datos = []
+        for d, _, _, _ in corridas:
+            try:
+                with open(os.path.join(d, n), "rb") as f:
+                    datos.append(f.read())
+            except OSError:
+                datos.append(None)
+        if datos[0] is None and datos[1] is None:
+            continue
+        if datos[0] is None or datos[1] is None:
+            fallos.append("%s: saved only %s" % (n, "drawn" if datos[1] is None else "not drawn"))
+        elif datos[0] != datos[1]:
+            fallos.append("%s: %s" % (n, primera_diferencia(datos[0], datos[1])))
+        comparadas += 1
+    if not fallos and not comparadas:
+        fallos.append("no game saved")
+    # Each folder holds a copy of the demo: a failure is told by the lines above, not kept.
+    if not args.conserva:
+        for d, _, _, _ in corridas:
+            shutil.rmtree(d, ignore_errors=True)
+    return e, fallos, corridas[0][2] + corridas[1][2], corridas[0][3] + corridas[1][3], set()
 
 
 def clases_registradas(args, trabajo):
@@ -356,17 +451,21 @@ def main():
     a.add_argument("--trabajo", help="folder for the runs (a temporary one by default)")
     a.add_argument("--jobs", type=int, default=4)
     a.add_argument("--limite", type=int, default=600, help="seconds after which a hung example is stopped")
-    a.add_argument("--solo", help="only the example at DOC:LINE")
+    a.add_argument("--solo", help="only the example at DOC:LINE (several, comma-separated)")
     a.add_argument("--conserva", action="store_true", help="keep the folders of examples that pass")
     a.add_argument("--clases", help="file to write the classes the examples' game runs made")
     a.add_argument("--censo", help="docs/pendiente.md: compare the classes no example made with its list")
     a.add_argument("--hechas", help="with --censo: the folder of the --clases files, one per document, "
                    "read instead of running the examples again")
+    a.add_argument("--dibujo", action="store_true", help="run each example that saves a game twice, every frame "
+                   "drawn and none drawn, and compare the games (the checks are not judged)")
     a.add_argument("--lista", action="store_true", help="list the examples and leave")
     a.add_argument("--fallan", action="store_true", help="succeed only when every example fails (the runner's own test)")
     a.add_argument("docs", nargs="+")
     args = a.parse_args()
     args.bin = os.path.abspath(args.bin)
+    if args.trabajo:
+        args.trabajo = os.path.abspath(args.trabajo)
 
     ejemplos = []
     errores = []
@@ -375,7 +474,9 @@ def main():
         ejemplos += e
         errores += err
     if args.solo:
-        ejemplos = [e for e in ejemplos if e.nombre() == args.solo]
+        ejemplos = [e for e in ejemplos if e.nombre() in args.solo.split(",")]
+    if args.dibujo:
+        ejemplos = [e for e in ejemplos if partidas_del_bloque(e)]
     if args.lista:
         for e in ejemplos:
             print(e.nombre(), "|", "; ".join(e.comprobaciones))
@@ -407,7 +508,10 @@ def main():
     fallidos = 0
     hechas = set()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futuros = [pool.submit(corre_ejemplo, e, args, demo, bool(args.censo or args.clases)) for e in ejemplos]
+        if args.dibujo:
+            futuros = [pool.submit(corre_dibujo, e, args, demo) for e in ejemplos]
+        else:
+            futuros = [pool.submit(corre_ejemplo, e, args, demo, bool(args.censo or args.clases)) for e in ejemplos]
         for f in futuros:
             e, fallos, salida, error, clases = f.result()
             hechas |= clases

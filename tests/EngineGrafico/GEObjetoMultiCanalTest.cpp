@@ -36,7 +36,7 @@ GEDescriptorParticulas DescriptorSimple(uint32_t n, int32_t porTick, int32_t pau
 }
 
 // Drawing draws no random numbers: two runs of the same ticks, one drawn every tick and one never,
-// pick the same images and leave the effects' generator at the same place.
+// pick the same images, leave the effects' generator at the same place and save the same bytes.
 TEST(GEObjetoMultiCanal, DibujarNoTocaLosNumerosDeLosEfectos) {
     GEBitmapPlano a, b, c;
     for (GEBitmapPlano* x : {&a, &b, &c}) x->Crea(2, 2, 16);
@@ -45,6 +45,7 @@ TEST(GEObjetoMultiCanal, DibujarNoTocaLosNumerosDeLosEfectos) {
     VistaDibujo v{0, ANGULO_90, &p};
     std::vector<int16_t> elegidas[2];
     int32_t siguiente[2] = {};
+    std::vector<uint8_t> guardado[2];
     for (int dibujada = 0; dibujada < 2; dibujada++) {
         SiembraAzarEfectos();
         GEEfectoSprites s;
@@ -55,6 +56,9 @@ TEST(GEObjetoMultiCanal, DibujarNoTocaLosNumerosDeLosEfectos) {
             GERectangulo r;
             if (dibujada) s.Prepara(0, v, r);
         }
+        StreamGrabacionEscritura w(64, 64);
+        ASSERT_EQ(s.SerializaEstado(1, &w), 0);
+        guardado[dibujada] = BytesEscritos(w);
         GERectangulo r;
         s.Prepara(0, v, r);
         for (uint32_t i = 0; i < s.canales[0].numParticulas; i++)
@@ -64,6 +68,7 @@ TEST(GEObjetoMultiCanal, DibujarNoTocaLosNumerosDeLosEfectos) {
     ASSERT_FALSE(elegidas[0].empty());
     EXPECT_EQ(elegidas[0], elegidas[1]);
     EXPECT_EQ(siguiente[0], siguiente[1]);
+    EXPECT_EQ(guardado[0], guardado[1]);
     // The picks are spread over the images, not all the first.
     EXPECT_NE(std::count(elegidas[0].begin(), elegidas[0].end(), elegidas[0][0]), std::ptrdiff_t(elegidas[0].size()));
 }
@@ -416,7 +421,6 @@ TEST(GEObjetoMultiCanal, SpriteGuardaSuImagenHastaMorir) {
     for (uint32_t i = 0; i < s.canales[0].numParticulas; i++)
         if (s.canales[0].particulas[i].IsViva()) elegidas.push_back(s.canales[0].particulas[i].sprite);
     ASSERT_FALSE(elegidas.empty());
-    for (int16_t e : elegidas) EXPECT_TRUE(e >= 0 && e < 3);
     s.Avanza();
     s.Prepara(0, v, r);
     size_t k = 0;

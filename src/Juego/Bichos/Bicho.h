@@ -112,7 +112,8 @@ public:
     int LoadOido(const NodoMsb* v);
     int LoadOlfato(const NodoMsb* v);
     void LoadColorPunto(const NodoMsb* v);
-    void LoadBichoEnCuad(const NodoMsb* v);
+    // 1 when a side lies outside 0..the largest grid side (its line names the key).
+    int LoadBichoEnCuad(const NodoMsb* v);
     void LoadPuedeConducir(const NodoMsb* v);
     int LoadSiluetaBitmap(const NodoMsb* v);
     // True when ANIM_CREAR_CUADRICULA named a weapon row and its contents and grid were made.

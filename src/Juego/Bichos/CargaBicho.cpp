@@ -32,6 +32,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -443,11 +444,19 @@ void Bicho::LoadColorPunto(const NodoMsb* v) {
     colorPunto = BuscaSinCaso(kColoresPunto, nombre, c) ? c : 0;
 }
 
-void Bicho::LoadBichoEnCuad(const NodoMsb* v) {
+int Bicho::LoadBichoEnCuad(const NodoMsb* v) {
+    // No item is wider or taller than the largest backpack grid (0 takes one cell).
+    const int32_t dimX = v->GetIntTag("DIMBICHOX", 0), dimY = v->GetIntTag("DIMBICHOY", 0);
+    for (const auto& [clave, lado] : {std::pair{"DIMBICHOX", dimX}, std::pair{"DIMBICHOY", dimY}})
+        if (lado < 0 || lado > CuadriculaMochila::kLadoMaximo) {
+            std::fprintf(stderr, "kstv2: entity \"%s\": %s %d is outside 0..%d\n", GetNombreToken(), clave, int(lado),
+                         int(CuadriculaMochila::kLadoMaximo));
+            return 1;
+        }
     auto* d = CreaObjeto<DimCuad>();
-    if (!d) return;
-    d->dimX = v->GetIntTag("DIMBICHOX", 0);
-    d->dimY = v->GetIntTag("DIMBICHOY", 0);
+    if (!d) return 1;
+    d->dimX = dimX;
+    d->dimY = dimY;
     d->icono = int32_t(kNumIconosCuad);
     char nombre[64] = {};
     if (const NodoMsb* l = v->FindTag("LIBRERIA")) {
@@ -462,6 +471,7 @@ void Bicho::LoadBichoEnCuad(const NodoMsb* v) {
     }
     DestruyeObjeto(dimCuad);
     dimCuad = d;
+    return 0;
 }
 
 void Bicho::LoadPuedeConducir(const NodoMsb* v) {
@@ -582,7 +592,11 @@ int Bicho::Load(NodoMsb* nodo, Bicho* modelo) {
 
     if (!claveMala) {
         LoadPuedeConducir(nodo->FindTag("PUEDE_CONDUCIR"));
-        if (const NodoMsb* v = nodo->FindTag("BICHOENCUAD")) LoadBichoEnCuad(v);
+        if (const NodoMsb* v = nodo->FindTag("BICHOENCUAD"); v && LoadBichoEnCuad(v)) {
+            AvisaClave(this, "BICHOENCUAD");
+            Release();
+            return 1;
+        }
         if (const NodoMsb* v = nodo->FindTag("REMOLQUE"); v && LoadRemolque(v)) {
             AvisaClave(this, "REMOLQUE");
             Release();
@@ -668,8 +682,17 @@ int Bicho::Load(NodoMsb* nodo, Bicho* modelo) {
         pesoGramos = nodo->GetIntTag("PESOENGRAMOS", 0);
         if (nodo->GetBoolTag("NUNCA_FLASHEABLE", false)) flagsFlash |= 0x100;
         if (const NodoMsb* c = nodo->FindTag("COLOR_FLASHEABLE"); c && c->GetNumElementos() == 3) {
-            for (int i = 0; i < 3; i++) colorFlash[i] = uint8_t(c->GetElemento(i)->GetInt());
-            colorFlashDefinido = 1;
+            for (int i = 0; i < 3; i++) {
+                const int32_t v = c->GetElemento(i)->GetInt();
+                if (v < 0 || v > 255) {
+                    std::fprintf(stderr, "kstv2: entity \"%s\": COLOR_FLASHEABLE %d is outside 0..255\n",
+                                 GetNombreToken(), int(v));
+                    falla("COLOR_FLASHEABLE");
+                    break;
+                }
+                colorFlash[i] = uint8_t(v);
+            }
+            colorFlashDefinido = claveMala ? 0 : 1;
         }
         const NodoMsb* siluetaBitmap = nodo->FindTag("SILUETA_VIRTUAL_BITMAP_DUMMY");
         if (siluetaBitmap) modoSilueta = 1;

@@ -74,3 +74,9 @@ bool TextoPila(char* texto, int32_t tamano, int32_t unidades, int32_t maximo) {
     const int n = std::snprintf(texto, size_t(tamano), kFormatoPila, unidades, maximo);
     return n >= 0 && n < tamano;
 }
+
+int Compor::FallaClave(const char* clave, long long valor, const char* porque) const {
+    std::fprintf(stderr, "kstv2: behaviour of \"%s\": %s %lld %s\n", GetTokenCarga(), clave ? clave : "?", valor,
+                 porque ? porque : "is out of range");
+    return 1;
+}

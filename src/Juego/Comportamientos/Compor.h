@@ -64,6 +64,9 @@ public:
     // owner is set only after Init); null when none.
     void SetTokenCarga(const char* token) { tokenCarga = token; }
     const char* GetTokenCarga() const { return tokenCarga ? tokenCarga : "?"; }
+    // A key of the description whose value cannot be taken: its line names the entity being read,
+    // the key, the value and why (for example "is outside 0..64"); gives 1, the failed Init.
+    int FallaClave(const char* clave, long long valor, const char* porque) const;
 
 protected:
     // The opening of a behaviour's saved block: a load starts from fields cleared by limpia, then

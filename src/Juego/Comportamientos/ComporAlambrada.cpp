@@ -57,6 +57,7 @@ int ComporAlambrada::Init(NodoMsb* p) {
     if (int r = Compor::Init(p)) return r;
     const int32_t esc = p ? p->GetIntTag("ESC", 0) : 0;
     Sector* s = g_Mundo && esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
+    if (g_Mundo && !s) return FallaClave("ESC", esc, "names no sector");
     if (!s || !LeePunto(p, "POSA", datos.posA) || !LeePunto(p, "POSB", datos.posB)) return 1;
     datos.posA.poligono = s->FindPoligono(datos.posA.x, datos.posA.y);
     datos.posB.poligono = s->FindPoligono(datos.posB.x, datos.posB.y);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -192,7 +193,9 @@ int ComporBombillaMovil::LeeRuta(const NodoMsb* keys) {
     const NodoMsb* ln = keys->FindTag("NODOS");
     const NodoMsb* la = keys->FindTag("ARISTAS");
     const int32_t nn = ln->GetNumElementos(), na = la->GetNumElementos();
-    if (nn < 0 || nn > kMaxNodos || na < 0 || na > kMaxAristas) return 1;
+    if (nn > kMaxNodos) return FallaClave("NODOS", nn, ("holds more than " + std::to_string(kMaxNodos)).c_str());
+    if (na > kMaxAristas) return FallaClave("ARISTAS", na, ("holds more than " + std::to_string(kMaxAristas)).c_str());
+    if (nn < 0 || na < 0) return 1;
     for (int32_t i = 0; i < nn; i++) {
         const NodoMsb* e = ln->GetElemento(i);
         if (!e) return 1;
@@ -218,7 +221,8 @@ int ComporBombillaMovil::LeeRuta(const NodoMsb* keys) {
         e->GetPuntoTag("R4", a.r4[0], a.r4[1], 0, 0);
         a.nodo0 = busca(a.id0);
         a.nodo1 = busca(a.id1);
-        if (a.nodo0 < 0 || a.nodo1 < 0) return 1;
+        if (a.nodo0 < 0) return FallaClave("NODO0", a.id0, "names no node");
+        if (a.nodo1 < 0) return FallaClave("NODO1", a.id1, "names no node");
         leidas.push_back(a);
     }
     if (leidas.empty()) {

@@ -71,7 +71,8 @@ int ComporVallaElectrificable::Init(NodoMsb* p) {
     if (datos.ELECTRICA) datos.Electrificada = p->GetBoolTag("ELECTRIFICADA", false) ? 1 : 0;
     datos.ANCHO = p->GetFloatTag("ANCHO", 0);
     p->GetCadenaTag("ANIM", ANIM, sizeof ANIM, "");
-    return g_Mundo && ESC >= 0 && g_Mundo->GetSector(uint32_t(ESC)) ? 0 : 1;
+    if (!g_Mundo) return 1;
+    return ESC >= 0 && g_Mundo->GetSector(uint32_t(ESC)) ? 0 : FallaClave("ESC", ESC, "names no sector");
 }
 
 int ComporVallaElectrificable::SetBicho(Bicho* dueno) {

@@ -146,6 +146,63 @@ TEST_F(CargaBicho, AccionDesconocidaNombraAlPersonajeYLaClase) {
     }
 }
 
+// A key an item or a piece of scenery cannot take fails its load: the first line names the entity,
+// the key and its value, the entity's line the key it failed under; the ends of a range load.
+TEST_F(CargaBicho, UnaClaveFueraDeRangoNoCarga) {
+    const auto foco = [](const char* nodo1) {
+        return std::string(".COMPORTAMIENTO ( ComporBombillaMovil [ .VELOCIDAD 2 .VELOCIDADZ 1 .NUM_TICKS_FRENADA 5 "
+                           ".KEYS [ .ESCENARIO PUERTO .NODOS ( [ .POS ( 0 0 0 ) .ID 1 ] [ .POS ( 50 0 0 ) .ID 2 ] ) "
+                           ".ARISTAS ( [ .ID 7 .NODO0 1 .NODO1 ") +
+               nodo1 + " ] ) ] ] )";
+    };
+    struct Caso {
+        std::string claves;
+        const char* linea; // null: it loads
+        const char* clave;
+    };
+    const Caso casos[] = {
+        {".BICHOENCUAD [ .DIMBICHOX 65 .DIMBICHOY 1 ]", "kstv2: entity \"S1\": DIMBICHOX 65 is outside 0..64\n",
+         "BICHOENCUAD"},
+        {".BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY -1 ]", "kstv2: entity \"S1\": DIMBICHOY -1 is outside 0..64\n",
+         "BICHOENCUAD"},
+        {".BICHOENCUAD [ .DIMBICHOX 0 .DIMBICHOY 64 ]", nullptr, nullptr},
+        {".COLOR_FLASHEABLE ( 0 256 255 )", "kstv2: entity \"S1\": COLOR_FLASHEABLE 256 is outside 0..255\n",
+         "COLOR_FLASHEABLE"},
+        {".COLOR_FLASHEABLE ( -1 0 0 )", "kstv2: entity \"S1\": COLOR_FLASHEABLE -1 is outside 0..255\n",
+         "COLOR_FLASHEABLE"},
+        {".COLOR_FLASHEABLE ( 0 128 255 )", nullptr, nullptr},
+        {".COMPORTAMIENTO ( ComporVallaElectrificable [ .ESC 7 ] )",
+         "kstv2: behaviour of \"S1\": ESC 7 names no sector\n", "COMPORTAMIENTO"},
+        {".COMPORTAMIENTO ( ComporAlambrada [ .ESC -1 .POSA ( 0 0 0 ) .POSB ( 10 0 0 ) ] )",
+         "kstv2: behaviour of \"S1\": ESC -1 names no sector\n", "COMPORTAMIENTO"},
+        {foco("9"), "kstv2: behaviour of \"S1\": NODO1 9 names no node\n", "COMPORTAMIENTO"},
+        {foco("2"), nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.claves);
+        b.ReleaseSiCargado();
+        testing::internal::CaptureStderr();
+        const int r = Carga(c.claves);
+        const std::string mensaje = testing::internal::GetCapturedStderr();
+        if (!c.linea) {
+            EXPECT_EQ(r, 0) << mensaje;
+            continue;
+        }
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(b.cargado, 0);
+        EXPECT_NE(mensaje.find(c.linea), std::string::npos) << mensaje;
+        EXPECT_NE(mensaje.find(std::string("kstv2: entity \"S1\": bad value for key ") + c.clave + "\n"),
+                  std::string::npos)
+            << mensaje;
+    }
+    // Taken at its ends, the grid size is kept as read.
+    b.ReleaseSiCargado();
+    ASSERT_EQ(Carga(".BICHOENCUAD [ .DIMBICHOX 64 .DIMBICHOY 0 ]"), 0);
+    ASSERT_NE(b.GetDimCuad(), nullptr);
+    EXPECT_EQ(b.GetDimCuad()->dimX, 64);
+    EXPECT_EQ(b.GetDimCuad()->dimY, 0);
+}
+
 TEST_F(CargaBicho, EscenarioDesconocidoEsMenosUno) {
     ASSERT_EQ(Carga(""), 0);
     EXPECT_EQ(b.escenario, 0);
