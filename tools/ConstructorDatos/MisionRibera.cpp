@@ -54,6 +54,17 @@ std::string Tripulante(const std::string& token, const std::string& puede, const
            "      .ANIMADOR ( AnimadorHumano [ .ANIM ALEMET.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) ] ) ] )";
 }
 
+// An enemy driver on the yard's track: east along both stretches to 0.8 of the second.
+std::string ConductorRail(const std::string& token, const std::string& puede, const std::string& velocidad) {
+    return Tripulante(token, puede,
+                      "ComporConductorAleman [ .PATRULLAJE_RAIL [ .RECPATRULLA_RAIL [ .RUTAS (\n"
+                      "        [ .NOMBRE ESTE .ESCENARIO PUERTO1 .VEL_NORMAL " +
+                          velocidad +
+                          " .ESCALAS (\n"
+                          "          ( SIGUE_ARISTA [ .ID_ARISTA 1 .LAMBDA 1 ] )\n"
+                          "          ( SIGUE_ARISTA [ .ID_ARISTA 2 .LAMBDA 0.8 ] ) ) ] ) ] ] ]");
+}
+
 // The yard's lorry put on the yard's track near its west end, driven by an enemy who runs it east
 // along both stretches to 0.8 of the second.
 std::string TextoCamionRailes() {
@@ -64,11 +75,7 @@ std::string TextoCamionRailes() {
                      ".MOTOR ( MotorRailes [ .VELANGULARMAX 3 .ATROPELLA_SIEMPRE 0 ] )") ||
         !CambiaRibera(t, ".RAILES 0", ".RAILES 1"))
         return {};
-    t.insert(t.size() - 2, Tripulante("CONDUCTOR_CAMION1", "CAMION",
-                                      "ComporConductorAleman [ .PATRULLAJE_RAIL [ .RECPATRULLA_RAIL [ .RUTAS (\n"
-                                      "        [ .NOMBRE ESTE .ESCENARIO PUERTO1 .VEL_NORMAL 3 .ESCALAS (\n"
-                                      "          ( SIGUE_ARISTA [ .ID_ARISTA 1 .LAMBDA 1 ] )\n"
-                                      "          ( SIGUE_ARISTA [ .ID_ARISTA 2 .LAMBDA 0.8 ] ) ) ] ) ] ] ]"));
+    t.insert(t.size() - 2, ConductorRail("CONDUCTOR_CAMION1", "CAMION", "3"));
     return t;
 }
 
@@ -86,11 +93,7 @@ std::string TextoTanqueAleman() {
         !CambiaRibera(t, orugas, ".MOTOR ( MotorRailes [ .VELANGULARMAX 3 .ATROPELLA_SIEMPRE 0 ] )") ||
         !CambiaRibera(t, ".RAILES 0", ".RAILES 1"))
         return {};
-    t.insert(t.size() - 2, Tripulante("CONDUCTOR_TANQUE1", "TANQUE",
-                                      "ComporConductorAleman [ .PATRULLAJE_RAIL [ .RECPATRULLA_RAIL [ .RUTAS (\n"
-                                      "        [ .NOMBRE ESTE .ESCENARIO PUERTO1 .VEL_NORMAL 2 .ESCALAS (\n"
-                                      "          ( SIGUE_ARISTA [ .ID_ARISTA 1 .LAMBDA 1 ] )\n"
-                                      "          ( SIGUE_ARISTA [ .ID_ARISTA 2 .LAMBDA 0.8 ] ) ) ] ) ] ] ]"));
+    t.insert(t.size() - 2, ConductorRail("CONDUCTOR_TANQUE1", "TANQUE", "2"));
     return t;
 }
 
