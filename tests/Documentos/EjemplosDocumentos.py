@@ -474,7 +474,11 @@ def main():
         ejemplos += e
         errores += err
     if args.solo:
-        ejemplos = [e for e in ejemplos if e.nombre() in args.solo.split(",")]
+        # A named example that is not there (its document changed) is an error, not one run fewer.
+        solo = args.solo.split(",")
+        nombres = {e.nombre() for e in ejemplos}
+        errores += ["no example at %s" % n for n in solo if n not in nombres]
+        ejemplos = [e for e in ejemplos if e.nombre() in solo]
     if args.dibujo:
         ejemplos = [e for e in ejemplos if partidas_del_bloque(e)]
     if args.lista:

@@ -91,6 +91,8 @@ void GestorVisores::Reset() {
     bordesBloqueados = 0;
     peticionRefresco = 0;
     camarasCargadas = 0;
+    presetMision = PresetCamaraMision{};
+    hayPresetMision = presetMisionLeido = false;
 }
 
 void GestorVisores::GetTamanoPantalla(int32_t& ancho, int32_t& alto) const {
@@ -116,6 +118,8 @@ int GestorVisores::Load(const RegistroCamara* inicio) {
     Libera();
     Reset();
     scrollBordes = g_ParametrosGlobales && g_ParametrosGlobales->scrollEnMargenes ? 1 : 0;
+    LeePresetMision(presetMision, hayPresetMision);
+    presetMisionLeido = true;
     cursorMundo = std::make_unique<GestorCursoresMundo>();
     if (cursorMundo->Load() != 0) {
         Vacia();

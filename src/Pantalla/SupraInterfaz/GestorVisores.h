@@ -186,6 +186,10 @@ public:
     // Set by a loaded game until the next frame: the lay-outs of its load (the state's own one
     // among them) keep the saved cameras, so the secondary viewers are not centred again.
     uint8_t camarasCargadas = 0;
+    // The mission's camera preset as the options held it when the viewers were made.
+    PresetCamaraMision presetMision;
+    bool hayPresetMision = false;
+    bool presetMisionLeido = false;
     // The pick under the pointer, made each tick by the viewer under it.
     PickVisor pickRaton;
     const PickVisor& GetPickRaton() const { return pickRaton; }

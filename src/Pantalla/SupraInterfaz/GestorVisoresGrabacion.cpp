@@ -93,6 +93,8 @@ int GestorVisores::Serializa(int grabar, StreamGrabacion* s) {
         if (dramaticaMostrada && dramatico) Muestra(dramatico.get(), true);
         cargado = 1;
         camarasCargadas = 1;
+        LeePresetMision(presetMision, hayPresetMision);
+        presetMisionLeido = true;
         principal = nullptr;
         SetVisorPrincipal(visores[0].get());
         cursorMundo = std::make_unique<GestorCursoresMundo>();

@@ -192,19 +192,31 @@ int Visor::Init(GestorVisores* dueno, int32_t capaVisor, const char* tituloVisor
     camaraAutomatica = std::make_unique<CamaraAutomatica>();
     camaraAutomatica->Init();
     presetPendiente = 1;
-    const char* mision = NombreMisionActual();
-    if (g_Opciones && mision && *mision) {
-        const char* nombre = g_Opciones->FindCadenaNombrada(mision);
-        int32_t e = nombre && g_Mundo ? g_Mundo->FindIndiceEscenario(nombre) : -1;
-        preset.escenario = e >= 0 ? e : 0;
-        g_Opciones->GetVector3Nombrado(mision, preset.punto[0], preset.punto[1], preset.punto[2]);
-        preset.puntoVista = g_Opciones->GetIntNombrado(mision);
-        preset.giro = g_Opciones->GetFloatNombrado(mision);
-        preset.zoom = g_Opciones->GetFloatNombradoB(mision);
-        hayPreset = g_Opciones->FindValorNombrado(mision);
+    // The drawn frames keep the main camera in the options as they go: a viewer opened later takes
+    // the preset its manager found when the mission's viewers were made.
+    if (dueno && dueno->presetMisionLeido) {
+        preset = dueno->presetMision;
+        hayPreset = dueno->hayPresetMision;
+    } else {
+        LeePresetMision(preset, hayPreset);
     }
     if (GetEstadoPartida().red) ticksRapidos = 5;
     return inicializada ? 0 : 1;
+}
+
+void LeePresetMision(PresetCamaraMision& preset, bool& hay) {
+    preset = PresetCamaraMision{};
+    hay = false;
+    const char* mision = NombreMisionActual();
+    if (!g_Opciones || !mision || !*mision) return;
+    const char* nombre = g_Opciones->FindCadenaNombrada(mision);
+    int32_t e = nombre && g_Mundo ? g_Mundo->FindIndiceEscenario(nombre) : -1;
+    preset.escenario = e >= 0 ? e : 0;
+    g_Opciones->GetVector3Nombrado(mision, preset.punto[0], preset.punto[1], preset.punto[2]);
+    preset.puntoVista = g_Opciones->GetIntNombrado(mision);
+    preset.giro = g_Opciones->GetFloatNombrado(mision);
+    preset.zoom = g_Opciones->GetFloatNombradoB(mision);
+    hay = g_Opciones->FindValorNombrado(mision);
 }
 
 void Visor::SetFlagSinPadre(bool oculto) {

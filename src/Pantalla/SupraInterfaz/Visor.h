@@ -85,6 +85,9 @@ struct PresetCamaraMision {
     float zoom = 0.0f;
 };
 
+// The current mission's preset as the options hold it now; none outside a mission.
+void LeePresetMision(PresetCamaraMision& preset, bool& hay);
+
 // A viewer's camera as the simple save file keeps it (28 bytes).
 struct EstadoCamaraVisor {
     int32_t escenario = 0;
