@@ -452,6 +452,8 @@ def main():
     a.add_argument("--jobs", type=int, default=4)
     a.add_argument("--limite", type=int, default=600, help="seconds after which a hung example is stopped")
     a.add_argument("--solo", help="only the example at DOC:LINE (several, comma-separated)")
+    a.add_argument("--con", action="append", default=[],
+                   help="only the examples whose commands hold this text (may be repeated)")
     a.add_argument("--conserva", action="store_true", help="keep the folders of examples that pass")
     a.add_argument("--clases", help="file to write the classes the examples' game runs made")
     a.add_argument("--censo", help="docs/pendiente.md: compare the classes no example made with its list")
@@ -479,6 +481,11 @@ def main():
         nombres = {e.nombre() for e in ejemplos}
         errores += ["no example at %s" % n for n in solo if n not in nombres]
         ejemplos = [e for e in ejemplos if e.nombre() in solo]
+    if args.con:
+        # Each text must pick some example: a command the documents changed is an error too.
+        texto = lambda e: "\n".join(e.codigo)
+        errores += ["no example runs %s" % t for t in args.con if not any(t in texto(e) for e in ejemplos)]
+        ejemplos = [e for e in ejemplos if any(t in texto(e) for t in args.con)]
     if args.dibujo:
         ejemplos = [e for e in ejemplos if partidas_del_bloque(e)]
     if args.lista:
